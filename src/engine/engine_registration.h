@@ -1,0 +1,17 @@
+// Registration entry points for the engine's own component classes. The lead's
+// startup code calls each once, before any scene file is loaded, so scene files
+// can name these classes.
+#pragma once
+
+namespace dd {
+void RegisterPhysicsComponents();
+void RegisterAnimationComponents();
+void RegisterRenderComponents();
+void RegisterUiComponents();
+void RegisterAudioComponents();
+}  // namespace dd
+
+namespace dd {
+// Every engine component class: call once before the first scene loads.
+void RegisterEngineComponents();
+}  // namespace dd

@@ -1,0 +1,42 @@
+#include "platform/scene.h"
+
+namespace dd {
+
+namespace {
+uint64_t g_nextObjectId = 1;
+}
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), id_(g_nextObjectId++), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (!staged_ && !template_) world_.RefreshLive(*this);
+}
+
+Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  if (!staged_ && !template_ && !destroying_ && activeInHierarchy()) {
+    world_.RefreshLive(*this);
+  }
+  return ref;
+}
+
+std::string GameObject::Path() const {
+  std::string path = name_;
+  for (const Transform* p = transform_.parent(); p; p = p->parent()) path = p->gameObject().name() + "/" + path;
+  return template_ ? "$" + path : path;
+}
+
+}  // namespace dd

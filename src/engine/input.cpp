@@ -1,0 +1,75 @@
+#include "platform/input.h"
+
+#include <algorithm>
+
+namespace dd {
+
+bool KeyFromName(const std::string& name, Key& out) {
+  static const std::pair<const char*, Key> names[] = {
+      {"escape", Key::Escape}, {"back", Key::Escape}, {"space", Key::Space}, {"return", Key::Return},
+      {"left", Key::Left},     {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down}};
+  for (const auto& [n, k] : names) {
+    if (name == n) {
+      out = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Input::BeginFrame() {
+  std::fill(std::begin(down_), std::end(down_), false);
+  pointerDown_ = false;
+  pointerUp_ = false;
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                [](const Touch& t) {
+                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                }),
+                 touches_.end());
+  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+}
+
+void Input::KeyDown(Key k) {
+  if (!held_[static_cast<int>(k)]) down_[static_cast<int>(k)] = true;
+  held_[static_cast<int>(k)] = true;
+}
+
+void Input::KeyUp(Key k) { held_[static_cast<int>(k)] = false; }
+
+void Input::PointerDown(Vec2 screen) {
+  pointer_ = screen;
+  pointerDown_ = true;
+  pointerHeld_ = true;
+}
+
+void Input::PointerMove(Vec2 screen) { pointer_ = screen; }
+
+void Input::PointerUp(Vec2 screen) {
+  pointer_ = screen;
+  pointerHeld_ = false;
+  pointerUp_ = true;
+}
+
+void Input::TouchBegin(int finger, Vec2 screen) {
+  touches_.push_back({finger, screen, TouchPhase::Began});
+}
+
+void Input::TouchMove(int finger, Vec2 screen) {
+  for (auto& t : touches_) {
+    if (t.fingerId == finger) {
+      t.position = screen;
+      if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+    }
+  }
+}
+
+void Input::TouchEnd(int finger, Vec2 screen) {
+  for (auto& t : touches_) {
+    if (t.fingerId == finger) {
+      t.position = screen;
+      t.phase = TouchPhase::Ended;
+    }
+  }
+}
+
+}  // namespace dd

@@ -1,0 +1,255 @@
+#include "engine/scene_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace dd {
+
+namespace {
+std::string ReadText(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Quat RotationFromDegrees(float degrees) { return Quat::AroundZ(degrees); }
+}  // namespace
+
+void SceneLoader::Fail(const std::string& file, const std::string& objectPath, const std::string& what) const {
+  std::string msg = file;
+  if (!objectPath.empty()) msg += ": " + objectPath;
+  msg += ": " + what;
+  throw SceneError(msg);
+}
+
+// The loader's side of a field read: where we are, for messages, and how to
+// resolve references and assets.
+class LoaderContext : public LoadContext {
+ public:
+  LoaderContext(SceneLoader& loader, const std::string& file, const std::string& objectPath, std::string field)
+      : loader_(loader), file_(file), objectPath_(objectPath) {
+    fields_.push_back(std::move(field));
+  }
+
+  GameObject* ResolveObject(const std::string& ref) override {
+    GameObject* found = nullptr;
+    if (!ref.empty() && ref[0] == '$') {
+      const std::string rest = ref.substr(1);
+      const size_t slash = rest.find('/');
+      const std::string root = rest.substr(0, slash);
+      for (GameObject* t : loader_.templates_) {
+        if (t->name() == root) {
+          found = t;
+          break;
+        }
+      }
+      if (found && slash != std::string::npos) {
+        Transform* t = found->transform().Find(rest.substr(slash + 1));
+        found = t ? &t->gameObject() : nullptr;
+      }
+      if (!found) found = loader_.world_.FindByPath(ref);
+    } else {
+      const size_t slash = ref.find('/');
+      const std::string root = ref.substr(0, slash);
+      for (GameObject* r : loader_.roots_) {
+        if (r->name() == root) {
+          found = r;
+          break;
+        }
+      }
+      if (found && slash != std::string::npos) {
+        Transform* t = found->transform().Find(ref.substr(slash + 1));
+        found = t ? &t->gameObject() : nullptr;
+      }
+      // Objects kept alive from an earlier scene can be referenced too.
+      if (!found) {
+        GameObject* kept = loader_.world_.FindByPath(ref);
+        if (kept && kept->isPersistent()) found = kept;
+      }
+    }
+    if (!found) Fail("dangling reference \"" + ref + "\"");
+    return found;
+  }
+
+  const Sprite* LoadSprite(const std::string& name) override {
+    Assets* a = loader_.world_.services().assets;
+    if (!a) return Placeholder<Sprite>(name);
+    const Sprite* s = a->GetSprite(name);
+    if (!s) {
+      // A missing picture is drawn as nothing; the scene still runs.
+      Log(Where() + ": missing sprite \"" + name + "\"");
+      return Placeholder<Sprite>(name);
+    }
+    return s;
+  }
+
+  const Font* LoadFont(const std::string& name) override {
+    Assets* a = loader_.world_.services().assets;
+    if (!a) return Placeholder<Font>(name);
+    const Font* f = a->GetFont(name);
+    if (!f) Log(Where() + ": missing font \"" + name + "\"");
+    return f ? f : Placeholder<Font>(name);
+  }
+
+  const AudioClip* LoadClip(const std::string& name) override {
+    Assets* a = loader_.world_.services().assets;
+    if (!a) return Placeholder<AudioClip>(name);
+    const AudioClip* c = a->GetClip(name);
+    if (!c) Log(Where() + ": missing sound \"" + name + "\"");
+    return c ? c : Placeholder<AudioClip>(name);
+  }
+
+  [[noreturn]] void Fail(const std::string& what) override { loader_.Fail(file_, objectPath_, FieldPath() + what); }
+
+  void PushField(const std::string& name) override { fields_.push_back(name); }
+  void PopField() override { fields_.pop_back(); }
+
+ private:
+  std::string FieldPath() const {
+    std::string s;
+    for (const auto& f : fields_) s += f + ": ";
+    return s;
+  }
+  std::string Where() const { return file_ + ": " + objectPath_; }
+
+  // Assets that could not be found (or a world with no asset folder, as in
+  // tests) get an empty stand-in with the right name, kept for the process.
+  template <class A>
+  static const A* Placeholder(const std::string& name) {
+    static std::vector<std::unique_ptr<A>> kept;
+    for (const auto& k : kept)
+      if (k->name == name) return k.get();
+    kept.push_back(std::make_unique<A>());
+    kept.back()->name = name;
+    return kept.back().get();
+  }
+
+  SceneLoader& loader_;
+  const std::string& file_;
+  const std::string& objectPath_;
+  std::vector<std::string> fields_;
+};
+
+void SceneLoader::ReadFile(const std::string& name, bool isPrefab, std::vector<std::string>& chain) {
+  const std::string path = world_.services().scenesDir + "/" + name + ".json";
+  const std::string shown = "scenes/" + name + ".json";
+  if (std::find(chain.begin(), chain.end(), name) != chain.end()) Fail(shown, "", "includes itself");
+  for (const auto& f : files_)
+    if (f.path == shown) return;  // a prefab shared by two includes is read once
+  bool ok = false;
+  const std::string text = ReadText(path, ok);
+  if (!ok) Fail(shown, "", isPrefab ? "prefab file not found" : "scene not found");
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    Fail(shown, "", std::string("bad JSON: ") + e.what());
+  }
+  if (!j.is_object()) Fail(shown, "", "expected an object with \"objects\"");
+  for (const auto& [key, value] : j.items()) {
+    if (key != "include" && key != "templates" && key != "objects") Fail(shown, "", "unknown member \"" + key + "\"");
+    if (!value.is_array()) Fail(shown, "", "\"" + key + "\" must be an array");
+  }
+  chain.push_back(name);
+  if (j.contains("include")) {
+    for (const auto& inc : j["include"]) {
+      if (!inc.is_string()) Fail(shown, "", "\"include\" lists file names");
+      ReadFile(inc.get<std::string>(), true, chain);
+    }
+  }
+  chain.pop_back();
+  files_.push_back({shown, std::move(j)});
+}
+
+GameObject& SceneLoader::BuildObject(const Json& j, GameObject* parent, const std::string& file, bool isTemplate) {
+  const std::string where = parent ? parent->Path() + "/?" : (isTemplate ? "$?" : "?");
+  if (!j.is_object()) Fail(file, where, "expected an object");
+  if (!j.contains("name") || !j["name"].is_string()) Fail(file, where, "an object needs a \"name\" string");
+  GameObject& o = world_.CreateStaged(j["name"].get<std::string>(), parent);
+  if (isTemplate) world_.AdoptTemplate(o);
+  const std::string path = o.Path();
+  for (const auto& [key, value] : j.items()) {
+    if (key == "name") continue;
+    if (key == "tag") {
+      if (!value.is_string()) Fail(file, path, "tag: expected a string");
+      o.SetTag(value.get<std::string>());
+    } else if (key == "active") {
+      if (!value.is_boolean()) Fail(file, path, "active: expected true or false");
+      o.active_ = value.get<bool>();
+    } else if (key == "position") {
+      if (!value.is_array() || value.size() < 2 || value.size() > 3)
+        Fail(file, path, "position: expected [x, y] or [x, y, z]");
+      for (const auto& n : value)
+        if (!n.is_number()) Fail(file, path, "position: expected numbers");
+      o.transform().SetLocalPosition(
+          {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : 0.f});
+    } else if (key == "rotation") {
+      if (!value.is_number()) Fail(file, path, "rotation: expected degrees");
+      o.transform().SetLocalRotation(RotationFromDegrees(value.get<float>()));
+    } else if (key == "components") {
+      if (!value.is_array()) Fail(file, path, "components: expected an array");
+      for (const auto& c : value) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          Fail(file, path, "a component needs a \"type\" string");
+        const std::string type = c["type"].get<std::string>();
+        const ClassInfo* info = ComponentRegistry::Find(type);
+        if (!info || !info->create) Fail(file, path, "unknown component \"" + type + "\"");
+        Component& made = o.AddComponentInstance(info->create());
+        pending_.push_back({&made, &c, file, &o});
+      }
+    } else if (key == "children") {
+      if (!value.is_array()) Fail(file, path, "children: expected an array");
+      for (const auto& child : value) BuildObject(child, &o, file, isTemplate);
+    } else {
+      Fail(file, path, "unknown member \"" + key + "\"");
+    }
+  }
+  return o;
+}
+
+void SceneLoader::ReadFields(const PendingComponent& p) {
+  const ClassInfo& info = p.component->Class();
+  const std::string path = p.object->Path();
+  for (const auto& [key, value] : p.data->items()) {
+    if (key == "type") continue;
+    if (key == "enabled") {
+      if (!value.is_boolean()) Fail(p.file, path, info.name + ".enabled: expected true or false");
+      // Set before the scene goes live, so no hooks run here.
+      if (!value.get<bool>()) p.component->SetEnabled(false);
+      continue;
+    }
+    const ClassInfo::Field* f = info.FindField(key);
+    if (!f) Fail(p.file, path, "unknown field \"" + key + "\" of " + info.name);
+    LoaderContext ctx(*this, p.file, path, info.name + "." + key);
+    f->read(*p.component, value, ctx);
+  }
+}
+
+void SceneLoader::Load(const std::string& sceneName) {
+  try {
+    std::vector<std::string> chain;
+    ReadFile(sceneName, false, chain);
+    // Every object of every file exists before any field is read, so
+    // references may point forwards and across files.
+    for (const auto& f : files_) {
+      if (f.json.contains("templates"))
+        for (const auto& t : f.json["templates"]) templates_.push_back(&BuildObject(t, nullptr, f.path, true));
+      if (f.json.contains("objects"))
+        for (const auto& o : f.json["objects"]) roots_.push_back(&BuildObject(o, nullptr, f.path, false));
+    }
+    for (const auto& p : pending_) ReadFields(p);
+  } catch (...) {
+    world_.DiscardStaged();
+    throw;
+  }
+  world_.CommitStaged(roots_, templates_, sceneName);
+}
+
+}  // namespace dd

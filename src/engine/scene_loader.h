@@ -1,0 +1,43 @@
+#pragma once
+// Reads scenes/<name>.json into a world. The whole file (with its shared
+// prefab files) is built and checked before the old scene is replaced, so a
+// broken file stops with a SceneError naming the file, the object path and the
+// fault before any component of the new scene runs.
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace dd {
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(World& world) : world_(world) {}
+  void Load(const std::string& sceneName);
+
+ private:
+  struct PendingComponent {
+    Component* component;
+    const Json* data;
+    std::string file;
+    GameObject* object;
+  };
+  struct SceneFile {
+    std::string path;
+    Json json;
+  };
+
+  void ReadFile(const std::string& name, bool isPrefab, std::vector<std::string>& chain);
+  GameObject& BuildObject(const Json& j, GameObject* parent, const std::string& file, bool isTemplate);
+  void ReadFields(const PendingComponent& p);
+  [[noreturn]] void Fail(const std::string& file, const std::string& objectPath, const std::string& what) const;
+
+  World& world_;
+  std::vector<SceneFile> files_;  // the scene and its prefabs, each read once
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> templates_;
+  std::vector<PendingComponent> pending_;
+  friend class LoaderContext;
+};
+
+}  // namespace dd

@@ -1,0 +1,94 @@
+#include <algorithm>
+
+#include "platform/scene.h"
+
+namespace dd {
+
+namespace {
+// One counter for every transform, so a version seen through a new parent
+// is always newer than any version seen before.
+uint64_t g_transformClock = 0;
+}  // namespace
+
+void Transform::Touch() { version_ = ++g_transformClock; }
+
+uint64_t Transform::version() const {
+  uint64_t v = version_;
+  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+  return v;
+}
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->position() + parent_->rotation().Rotate(localPosition_);
+}
+
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  return parent_->rotation() * localRotation_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+  } else {
+    localPosition_ = parent_->rotation().Inverse().Rotate(world - parent_->position());
+  }
+  Touch();
+}
+
+void Transform::SetRotation(Quat world) {
+  localRotation_ = parent_ ? parent_->rotation().Inverse() * world : world;
+  Touch();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  Touch();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = q;
+  Touch();
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  for (const Transform* p = parent; p; p = p->parent_)
+    if (p == this) return;  // an object cannot sit below itself
+  const Vec3 pos = position();
+  const Quat rot = rotation();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    SetPosition(pos);
+    SetRotation(rot);
+  }
+  Touch();
+}
+
+Transform* Transform::Find(const std::string& childPath) const {
+  const Transform* at = this;
+  size_t start = 0;
+  while (at && start <= childPath.size()) {
+    size_t slash = childPath.find('/', start);
+    std::string part = childPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Transform* next = nullptr;
+    for (const Transform* c : at->children_) {
+      if (c->gameObject().name() == part && !c->gameObject().isDestroying()) {
+        next = c;
+        break;
+      }
+    }
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(at);
+}
+
+}  // namespace dd

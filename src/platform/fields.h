@@ -1,0 +1,437 @@
+#pragma once
+// Scene-settable fields and name-callable methods of component classes.
+//
+// Every component class lists its fields and its methods once, in its static
+// Describe(ClassBuilder<T>&). That one list serves the scene loader (reading
+// fields from scene files), template copies (copying fields, with references
+// remapped into the copy), timers and button bindings (calling a method by
+// name) and debug dumps.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "json.h"
+#include "math.h"
+
+namespace dd {
+
+class GameObject;
+class Component;
+struct Sprite;
+struct Font;
+struct AudioClip;
+
+// A scene file that cannot be loaded. The message names the file, the object
+// path and the fault.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a field can ask of the loader while it reads scene data.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // "path/to/object" in the scene, or "$Template" for a template.
+  virtual GameObject* ResolveObject(const std::string& ref) = 0;
+  virtual const Sprite* LoadSprite(const std::string& name) = 0;
+  virtual const Font* LoadFont(const std::string& name) = 0;
+  virtual const AudioClip* LoadClip(const std::string& name) = 0;
+  // Throws SceneError naming the file, the object path, the field and `what`.
+  [[noreturn]] virtual void Fail(const std::string& what) = 0;
+  // Members of records inside a field, for the messages of Fail.
+  virtual void PushField(const std::string& name) { (void)name; }
+  virtual void PopField() {}
+};
+
+// Maps objects and components of a template onto its copy; anything outside
+// the template maps onto itself.
+class CloneMap {
+ public:
+  virtual ~CloneMap() = default;
+  virtual GameObject* Map(GameObject* o) const = 0;
+  virtual Component* Map(Component* c) const = 0;
+};
+
+std::string ObjectRefText(const GameObject* o);  // object path, or null, for dumps
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, int>>> {
+  static void Read(const Json& j, T& v, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail("expected an integer");
+    auto n = j.get<int64_t>();
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+      ctx.Fail("integer out of 32-bit range");
+    v = static_cast<int>(n);
+  }
+  static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
+  static Json Dump(const T& v) { return v; }
+};
+
+template <>
+struct FieldCodec<float> {
+  static void Read(const Json& j, float& v, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("expected a number");
+    v = j.get<float>();
+  }
+  static void Copy(const float& s, float& d, const CloneMap&) { d = s; }
+  static Json Dump(const float& v) { return v; }
+};
+
+template <>
+struct FieldCodec<bool> {
+  static void Read(const Json& j, bool& v, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail("expected true or false");
+    v = j.get<bool>();
+  }
+  static void Copy(const bool& s, bool& d, const CloneMap&) { d = s; }
+  static Json Dump(const bool& v) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const Json& j, std::string& v, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("expected a string");
+    v = j.get<std::string>();
+  }
+  static void Copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
+  static Json Dump(const std::string& v) { return v; }
+};
+
+namespace detail {
+inline void ReadFloats(const Json& j, float* out, size_t n, LoadContext& ctx, const char* what) {
+  if (!j.is_array() || j.size() != n) ctx.Fail(std::string("expected ") + what);
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what);
+    out[i] = j[i].get<float>();
+  }
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vec2> {
+  static void Read(const Json& j, Vec2& v, LoadContext& ctx) {
+    float f[2];
+    detail::ReadFloats(j, f, 2, ctx, "[x, y]");
+    v = {f[0], f[1]};
+  }
+  static void Copy(const Vec2& s, Vec2& d, const CloneMap&) { d = s; }
+  static Json Dump(const Vec2& v) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static void Read(const Json& j, Vec3& v, LoadContext& ctx) {
+    float f[3];
+    detail::ReadFloats(j, f, 3, ctx, "[x, y, z]");
+    v = {f[0], f[1], f[2]};
+  }
+  static void Copy(const Vec3& s, Vec3& d, const CloneMap&) { d = s; }
+  static Json Dump(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+// Colours are "#rrggbb", "#rrggbbaa" or [r, g, b, a] with parts from 0 to 1.
+template <>
+struct FieldCodec<Color> {
+  static void Read(const Json& j, Color& v, LoadContext& ctx);
+  static void Copy(const Color& s, Color& d, const CloneMap&) { d = s; }
+  static Json Dump(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <>
+struct FieldCodec<GameObject*> {
+  static void Read(const Json& j, GameObject*& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) ctx.Fail("expected an object path");
+    v = ctx.ResolveObject(j.get<std::string>());
+  }
+  static void Copy(GameObject* const& s, GameObject*& d, const CloneMap& m) { d = m.Map(s); }
+  static Json Dump(GameObject* const& v) { return ObjectRefText(v); }
+};
+
+// A reference to a component: the path of the object that carries it.
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Read(const Json& j, T*& v, LoadContext& ctx);
+  static void Copy(T* const& s, T*& d, const CloneMap& m) {
+    d = s ? dynamic_cast<T*>(m.Map(static_cast<Component*>(s))) : nullptr;
+  }
+  static Json Dump(T* const& v);
+};
+
+template <>
+struct FieldCodec<const Sprite*> {
+  static void Read(const Json& j, const Sprite*& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) ctx.Fail("expected a sprite name");
+    v = ctx.LoadSprite(j.get<std::string>());
+  }
+  static void Copy(const Sprite* const& s, const Sprite*& d, const CloneMap&) { d = s; }
+  static Json Dump(const Sprite* const& v);
+};
+
+template <>
+struct FieldCodec<const Font*> {
+  static void Read(const Json& j, const Font*& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) ctx.Fail("expected a font name");
+    v = ctx.LoadFont(j.get<std::string>());
+  }
+  static void Copy(const Font* const& s, const Font*& d, const CloneMap&) { d = s; }
+  static Json Dump(const Font* const& v);
+};
+
+template <>
+struct FieldCodec<const AudioClip*> {
+  static void Read(const Json& j, const AudioClip*& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) ctx.Fail("expected a sound clip name");
+    v = ctx.LoadClip(j.get<std::string>());
+  }
+  static void Copy(const AudioClip* const& s, const AudioClip*& d, const CloneMap&) { d = s; }
+  static Json Dump(const AudioClip* const& v);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected an array");
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], ctx);
+  }
+  static void Copy(const std::vector<T>& s, std::vector<T>& d, const CloneMap& m) {
+    d.resize(s.size());
+    for (size_t i = 0; i < s.size(); ++i) FieldCodec<T>::Copy(s[i], d[i], m);
+  }
+  static Json Dump(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(FieldCodec<T>::Dump(e));
+    return a;
+  }
+};
+
+// Enumerations are written by name in scene files. A type opts in with
+//   template <> struct EnumNames<MyEnum> { static constexpr std::pair<const char*, MyEnum> values[] = {...}; };
+template <class E>
+struct EnumNames;
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(const Json& j, E& v, LoadContext& ctx) {
+    if (j.is_string()) {
+      for (const auto& [name, value] : EnumNames<E>::values) {
+        if (j.get<std::string>() == name) {
+          v = value;
+          return;
+        }
+      }
+    }
+    std::string names;
+    for (const auto& [name, value] : EnumNames<E>::values) names += std::string(names.empty() ? "" : ", ") + name;
+    ctx.Fail("expected one of " + names);
+  }
+  static void Copy(const E& s, E& d, const CloneMap&) { d = s; }
+  static Json Dump(const E& v) {
+    for (const auto& [name, value] : EnumNames<E>::values)
+      if (value == v) return name;
+    return nullptr;
+  }
+};
+
+// Plain records inside components (a sound entry, an animation state) list
+// their members with a static Describe(StructFields<S>&).
+template <class S>
+class StructFields {
+ public:
+  struct Member {
+    std::string name;
+    std::function<void(S&, const Json&, LoadContext&)> read;
+    std::function<void(const S&, S&, const CloneMap&)> copy;
+    std::function<Json(const S&)> dump;
+  };
+  template <class M>
+  StructFields& Field(const char* name, M S::*member) {
+    members.push_back({name,
+                       [member](S& s, const Json& j, LoadContext& c) { FieldCodec<M>::Read(j, s.*member, c); },
+                       [member](const S& a, S& b, const CloneMap& m) { FieldCodec<M>::Copy(a.*member, b.*member, m); },
+                       [member](const S& s) { return FieldCodec<M>::Dump(s.*member); }});
+    return *this;
+  }
+  std::vector<Member> members;
+};
+
+template <class S>
+const StructFields<S>& StructFieldsOf() {
+  static const StructFields<S> fields = [] {
+    StructFields<S> f;
+    S::Describe(f);
+    return f;
+  }();
+  return fields;
+}
+
+template <class S, class = void>
+struct HasStructDescribe : std::false_type {};
+template <class S>
+struct HasStructDescribe<S, std::void_t<decltype(S::Describe(std::declval<StructFields<S>&>()))>>
+    : std::true_type {};
+
+void FailUnknownMember(LoadContext& ctx, const std::string& member);
+void PushFieldName(LoadContext& ctx, const std::string& name);
+void PopFieldName(LoadContext& ctx);
+
+template <class S>
+struct FieldCodec<S, std::enable_if_t<HasStructDescribe<S>::value>> {
+  static void Read(const Json& j, S& v, LoadContext& ctx) {
+    if (!j.is_object()) ctx.Fail("expected an object");
+    const auto& fields = StructFieldsOf<S>();
+    for (const auto& [key, value] : j.items()) {
+      bool found = false;
+      for (const auto& m : fields.members) {
+        if (m.name == key) {
+          PushFieldName(ctx, key);
+          m.read(v, value, ctx);
+          PopFieldName(ctx);
+          found = true;
+          break;
+        }
+      }
+      if (!found) FailUnknownMember(ctx, key);
+    }
+  }
+  static void Copy(const S& s, S& d, const CloneMap& m) {
+    for (const auto& f : StructFieldsOf<S>().members) f.copy(s, d, m);
+  }
+  static Json Dump(const S& v) {
+    Json o = Json::object();
+    for (const auto& f : StructFieldsOf<S>().members) o[f.name] = f.dump(v);
+    return o;
+  }
+};
+
+// What the engine knows about one component class.
+class ClassInfo {
+ public:
+  struct Field {
+    std::string name;
+    std::function<void(Component&, const Json&, LoadContext&)> read;
+    std::function<void(const Component&, Component&, const CloneMap&)> copy;
+    std::function<Json(const Component&)> dump;
+  };
+  struct Method {
+    std::string name;
+    std::function<void(Component&)> call;
+  };
+
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+  std::vector<Field> fields;
+  std::vector<Method> methods;
+
+  const Field* FindField(const std::string& n) const {
+    for (const auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+  const Method* FindMethod(const std::string& n) const {
+    for (const auto& m : methods)
+      if (m.name == n) return &m;
+    return nullptr;
+  }
+};
+
+template <class T>
+const ClassInfo& ClassOf();
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  // A value or reference the scene sets.
+  template <class M>
+  ClassBuilder& Field(const char* name, M T::*member) {
+    info_.fields.push_back(
+        {name,
+         [member](Component& c, const Json& j, LoadContext& ctx) { FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx); },
+         [member](const Component& a, Component& b, const CloneMap& m) {
+           FieldCodec<M>::Copy(static_cast<const T&>(a).*member, static_cast<T&>(b).*member, m);
+         },
+         [member](const Component& c) { return FieldCodec<M>::Dump(static_cast<const T&>(c).*member); }});
+    return *this;
+  }
+
+  // A method that timers, buttons and animation events may call by name.
+  ClassBuilder& Method(const char* name, void (T::*method)()) {
+    info_.methods.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
+
+  // Takes over the fields and methods of a base component class.
+  template <class B>
+  ClassBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    const ClassInfo& b = ClassOf<B>();
+    info_.fields.insert(info_.fields.end(), b.fields.begin(), b.fields.end());
+    info_.methods.insert(info_.methods.end(), b.methods.begin(), b.methods.end());
+    return *this;
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+template <class T>
+const ClassInfo& ClassOf() {
+  static const ClassInfo info = [] {
+    ClassInfo i;
+    i.name = T::kClassName;
+    if constexpr (!std::is_abstract_v<T>) i.create = [] { return std::unique_ptr<Component>(new T()); };
+    ClassBuilder<T> b(i);
+    T::Describe(b);
+    return i;
+  }();
+  return info;
+}
+
+// Component classes by scene-file name.
+class ComponentRegistry {
+ public:
+  template <class T>
+  static void Add() {
+    Add(ClassOf<T>());
+  }
+  static void Add(const ClassInfo& info);
+  static const ClassInfo* Find(const std::string& name);
+};
+
+}  // namespace dd
+
+// Put at the top of a component class body.
+#define DD_COMPONENT(T)                                                         \
+ public:                                                                        \
+  static constexpr const char* kClassName = #T;                                 \
+  const ::dd::ClassInfo& Class() const override { return ::dd::ClassOf<T>(); } \
+  static void Describe(::dd::ClassBuilder<T>& c);

@@ -1,0 +1,59 @@
+#pragma once
+// What the player did this frame: keys, the primary pointer and touches.
+// Screen positions are pixels of the window with the origin at the bottom
+// left and y growing upwards. The app (or a test) feeds it between frames;
+// the game reads it from its hooks.
+#include <string>
+#include <vector>
+
+#include "math.h"
+
+namespace dd {
+
+enum class Key { Escape, Space, Return, Left, Right, Up, Down, Count };
+// Key names of scripted input and of the command line: "escape", "space", ...
+bool KeyFromName(const std::string& name, Key& out);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // ---- read by the game
+  bool GetKeyDown(Key k) const { return down_[static_cast<int>(k)]; }
+  bool GetKey(Key k) const { return held_[static_cast<int>(k)]; }
+  // Button 0 is the primary pointer; a first touch counts as it.
+  bool GetMouseButtonDown(int button) const { return button == 0 && pointerDown_; }
+  bool GetMouseButton(int button) const { return button == 0 && pointerHeld_; }
+  bool GetMouseButtonUp(int button) const { return button == 0 && pointerUp_; }
+  Vec2 mousePosition() const { return pointer_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
+
+  // ---- fed by the app, between frames
+  // Starts a new frame of input: clears what went down or up last frame and
+  // moves touches on from Began/Ended.
+  void BeginFrame();
+  void KeyDown(Key k);
+  void KeyUp(Key k);
+  void PointerDown(Vec2 screen);
+  void PointerMove(Vec2 screen);
+  void PointerUp(Vec2 screen);
+  void TouchBegin(int finger, Vec2 screen);
+  void TouchMove(int finger, Vec2 screen);
+  void TouchEnd(int finger, Vec2 screen);
+
+ private:
+  bool down_[static_cast<int>(Key::Count)]{};
+  bool held_[static_cast<int>(Key::Count)]{};
+  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  Vec2 pointer_;
+  std::vector<Touch> touches_;
+};
+
+}  // namespace dd

@@ -1,0 +1,134 @@
+#pragma once
+// 2D physics: bodies, colliders and their begin events. 1 world unit is one
+// physics metre. Forces added in continuous mode act over the next step only.
+// Contact and trigger events found during a step are delivered after it, to
+// the collider's own object and to its body's object.
+#include <memory>
+#include <vector>
+
+#include "scene.h"
+
+namespace dd {
+
+class Rigidbody2D;
+
+enum class BodyType { Dynamic, Kinematic, Static };
+template <>
+struct EnumNames<BodyType> {
+  static constexpr std::pair<const char*, BodyType> values[] = {
+      {"dynamic", BodyType::Dynamic}, {"kinematic", BodyType::Kinematic}, {"static", BodyType::Static}};
+};
+
+// Constraint flags, combined with |.
+enum RigidbodyConstraints2D : int {
+  kConstraintsNone = 0,
+  kFreezePositionX = 1,
+  kFreezePositionY = 2,
+  kFreezeRotation = 4,
+  kFreezeAll = 7,
+};
+
+// A collider takes part in contacts (or, as a trigger, in overlaps). Without
+// a body of its own it belongs to the nearest body above it.
+class Collider2D : public Component {
+  DD_COMPONENT(Collider2D)
+ public:
+  bool isTrigger = false;
+  float friction = 0.4f;
+  float bounciness = 0.f;
+  float density = 1.f;
+  Vec2 offset;
+
+  Rigidbody2D* attachedRigidbody() const { return body_; }
+
+  // ---- engine side
+  void* handle = nullptr;  // the physics engine's fixture(s)
+  Rigidbody2D* body_ = nullptr;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+class BoxCollider2D : public Collider2D {
+  DD_COMPONENT(BoxCollider2D)
+ public:
+  Vec2 size{1, 1};
+};
+
+class CircleCollider2D : public Collider2D {
+  DD_COMPONENT(CircleCollider2D)
+ public:
+  float radius = 0.5f;
+};
+
+class PolygonCollider2D : public Collider2D {
+  DD_COMPONENT(PolygonCollider2D)
+ public:
+  std::vector<Vec2> points;  // convex, counter-clockwise, at most 8
+};
+
+struct Collision2D {
+  GameObject* gameObject = nullptr;     // the other body's object
+  Collider2D* collider = nullptr;       // the other collider in this contact
+  Collider2D* otherCollider = nullptr;  // this side's collider
+  Rigidbody2D* rigidbody = nullptr;     // the other body, if any
+};
+
+class Rigidbody2D : public Component {
+  DD_COMPONENT(Rigidbody2D)
+ public:
+  BodyType bodyType = BodyType::Dynamic;
+  float mass = 1.f;  // the body's whole mass, whatever its colliders' sizes
+  float gravityScale = 1.f;
+  float drag = 0.f;
+  float angularDrag = 0.05f;
+  int constraints = kConstraintsNone;
+  bool bullet = false;  // continuous collision against other moving bodies
+
+  Vec2 velocity() const;
+  void SetVelocity(Vec2 v);
+  float angularVelocity() const;
+  void SetAngularVelocity(float w);
+  void SetGravityScale(float g);
+  void SetConstraints(int c);
+  // Continuous mode: acts over the next physics step only.
+  void AddForce(Vec2 force);
+  void SetMass(float m);
+
+  // ---- engine side
+  void* handle = nullptr;  // the physics engine's body
+  Vec2 pendingVelocity_;
+  bool hasPendingVelocity_ = false;
+  Vec2 pendingForce_;
+  uint64_t syncedVersion_ = 0;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+// The world's physics, owned by the World and stepped by it.
+class Physics2D {
+ public:
+  virtual ~Physics2D() = default;
+  Vec2 gravity{0.f, -9.81f};
+  // One fixed step: moves bodies, then hands out the begin events found.
+  virtual void Step(float dt) = 0;
+  virtual void AddBody(Rigidbody2D& b) = 0;
+  virtual void RemoveBody(Rigidbody2D& b) = 0;
+  virtual void AddCollider(Collider2D& c) = 0;
+  virtual void RemoveCollider(Collider2D& c) = 0;
+  // Called by Rigidbody2D to apply its settings to the engine body.
+  virtual void Sync(Rigidbody2D& b) = 0;
+  virtual Vec2 Velocity(const Rigidbody2D& b) const = 0;
+  virtual void SetVelocity(Rigidbody2D& b, Vec2 v) = 0;
+  virtual float AngularVelocity(const Rigidbody2D& b) const = 0;
+  virtual void SetAngularVelocity(Rigidbody2D& b, float w) = 0;
+};
+
+std::unique_ptr<Physics2D> CreatePhysics2D(World& world);
+
+}  // namespace dd

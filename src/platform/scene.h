@@ -1,0 +1,374 @@
+#pragma once
+// Scene objects, their components and the world that runs them.
+//
+// Everything here is main-thread only. A World owns every object of the
+// running scene, the templates of that scene and the objects kept alive
+// across scene loads; the game holds plain pointers, valid until the end of
+// the frame in which the object is destroyed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "fields.h"
+#include "math.h"
+#include "time.h"
+
+namespace dd {
+
+class World;
+class GameObject;
+class Component;
+class Input;
+class KeyValueStore;
+class Application;
+class AudioDevice;
+class AdsSdk;
+class Assets;
+class Physics2D;
+struct Collision2D;
+class Collider2D;
+
+// Position and rotation of an object, relative to its parent. Re-parenting
+// keeps the world position.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  Vec3 position() const;  // world
+  void SetPosition(Vec3 world);
+  Quat rotation() const;  // world
+  void SetRotation(Quat world);
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p);
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q);
+  // The object's up axis in the world: (0, 1, 0) turned by its rotation.
+  Vec3 up() const { return rotation().Rotate({0, 1, 0}); }
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world position and rotation unless `keepWorld` is false.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  Transform* Find(const std::string& childPath) const;  // "a/b" below this object
+
+  // Bumped on every change of this transform or one above it; the physics
+  // uses it to tell game moves from its own.
+  uint64_t version() const;
+
+ private:
+  friend class World;
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  uint64_t version_ = 0;
+  void Touch();
+};
+
+class GameObject {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  World& world() const { return world_; }
+  uint64_t id() const { return id_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(const std::string& t) const { return tag_ == t; }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // Adds a component; when the object is live and active it is created
+  // (Awake) and enabled at once and started before its next frame.
+  template <class T>
+  T& AddComponent() {
+    auto c = std::make_unique<T>();
+    T& ref = *c;
+    AddComponentInstance(std::move(c));
+    return ref;
+  }
+  Component& AddComponentInstance(std::unique_ptr<Component> c);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // "Root/Child/Grandchild"; a template's path starts with "$".
+  std::string Path() const;
+  bool isTemplate() const { return template_; }
+  bool isDestroying() const { return destroying_; }
+  bool isPersistent() const { return persistent_; }
+
+ private:
+  friend class World;
+  friend class Component;
+  friend class SceneLoader;
+  World& world_;
+  uint64_t id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  bool template_ = false;
+  bool staged_ = false;  // built by the loader, not yet in the world
+  bool destroying_ = false;
+  bool persistent_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Base of every part of the game. Hooks are called by the world on the main
+// thread, never inside another component's call.
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual const ClassInfo& Class() const = 0;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const { return owner_->transform(); }
+  World& world() const { return owner_->world(); }
+  const std::string& tag() const { return owner_->tag(); }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  bool isActiveAndEnabled() const { return live_; }
+
+  // Timers by method name, on the scaled clock. The method must be listed in
+  // the class's Describe. Calls belong to this component and end with it.
+  void Invoke(const std::string& method, float delay);
+  void InvokeRepeating(const std::string& method, float delay, float period);
+  void CancelInvoke(const std::string& method);  // every pending call of that name here
+  void CancelInvoke();                           // every pending call here
+  bool IsInvoking(const std::string& method) const;
+  // Calls a listed method at once; returns false when the class has none of that name.
+  bool CallMethod(const std::string& method);
+
+  void StartRoutine(std::unique_ptr<Routine> r);
+
+ protected:
+  // Lifecycle hooks, in the order the world calls them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ public:
+  // Physics events, delivered after the step that found them.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;  // enabled and active in hierarchy, OnEnable has run
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+// The platform services a world reaches. Not owned.
+struct Services {
+  KeyValueStore* store = nullptr;
+  Application* app = nullptr;
+  AudioDevice* audio = nullptr;
+  AdsSdk* ads = nullptr;
+  Assets* assets = nullptr;
+  std::string scenesDir = "scenes";
+};
+
+struct ScreenSize {
+  int width = 1280;
+  int height = 720;
+};
+
+class World {
+ public:
+  explicit World(Services services, uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects
+  GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+  // A deep copy named "<name>(Clone)"; references inside the original point
+  // into the copy. Active as the original is.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation = {});
+  // Takes effect at the end of the current frame, or `delay` scaled seconds later.
+  void Destroy(GameObject& o, float delay = 0.f);
+  void Destroy(Component& c);
+  void DontDestroyOnLoad(GameObject& o);
+  GameObject* FindWithTag(const std::string& tag) const;
+  GameObject* FindByPath(const std::string& path) const;  // "$Name/..." for templates
+  GameObject* FindTemplate(const std::string& name) const;
+  std::vector<GameObject*> Objects() const;  // live, in creation order
+  size_t ObjectCount() const { return objects_.size(); }
+  bool IsAlive(uint64_t objectId) const;
+
+  // ---- the frame
+  // One whole frame: fixed steps, updates, timers, after-updates, render,
+  // end-of-frame routines, destructions, scene switch. `dt` is real seconds.
+  void Frame(float dt);
+  int64_t frame() const { return time_.frameCount; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return *input_; }
+  ScreenSize& screen() { return screen_; }
+  Physics2D& physics() { return *physics_; }
+  const Services& services() const { return services_; }
+  KeyValueStore& store() const { return *services_.store; }
+  Application& app() const { return *services_.app; }
+
+  // Called at the render point of each frame (after the after-updates).
+  std::function<void(World&)> onRender;
+  // Called in the update phase before the per-frame hooks: the UI's events.
+  std::function<void(World&)> onUiEvents;
+
+  // ---- scenes
+  // Both take effect at the end of the frame in which they are asked for.
+  void LoadScene(const std::string& name);
+  void LoadSceneAsync(const std::string& name);
+  // Loads at once, replacing the scene; throws SceneError on a broken file
+  // before any component of the new scene runs.
+  void LoadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  void SetActiveSceneName(std::string n) { activeScene_ = std::move(n); }
+  std::function<void(const std::string&)> onSceneLoaded;
+
+  // ---- used by the loader and engine systems
+  GameObject& CreateStaged(const std::string& name, GameObject* parent);
+  void AdoptTemplate(GameObject& staged);
+  void CommitStaged(std::vector<GameObject*> roots, std::vector<GameObject*> templates,
+                    const std::string& sceneName);
+  void DiscardStaged();
+  void RunPendingStarts();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct Timer {
+    Component* owner;
+    std::string method;
+    double due;
+    float period;  // < 0: one-shot
+    uint64_t seq;
+  };
+  struct RoutineEntry {
+    Component* owner;
+    std::unique_ptr<Routine> routine;
+  };
+  struct DelayedDestroy {
+    uint64_t objectId;
+    double due;
+  };
+
+  void Awaken(GameObject& o);
+  void RefreshLive(GameObject& o);
+  void SetLive(Component& c, bool live);
+  void RunFixedSteps();
+  void RunUpdates();
+  void RunTimers();
+  void RunLateUpdates();
+  void RunRoutines();
+  void RunDestructions();
+  void DestroyNow(GameObject& o);
+  void DestroyComponentNow(Component& c);
+  void SwitchSceneIfAsked();
+  void ClearScene();
+  template <class F>
+  void ForEachLive(F&& f);
+  GameObject& CopyTree(const GameObject& src, GameObject* parent, bool staged,
+                       std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
+
+  Services services_;
+  Time time_;
+  Random random_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Physics2D> physics_;
+  ScreenSize screen_;
+  uint64_t nextId_ = 1;
+  uint64_t nextTimerSeq_ = 1;
+  double fixedAccumulator_ = 0.0;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::vector<std::unique_ptr<GameObject>> staged_;
+  std::unordered_map<uint64_t, GameObject*> byId_;
+  std::vector<Timer> timers_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<GameObject*> toDestroy_;
+  std::vector<Component*> componentsToDestroy_;
+  std::vector<Component*> pendingStart_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto* c : transform_.children())
+    if (auto* t = c->gameObject().GetComponentInChildren<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+void FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>>::Read(const Json& j, T*& v,
+                                                                            LoadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("expected an object path");
+  GameObject* o = ctx.ResolveObject(j.get<std::string>());
+  v = o ? o->GetComponent<T>() : nullptr;
+  if (!v) ctx.Fail("object \"" + j.get<std::string>() + "\" has no " + ClassOf<T>().name);
+}
+
+template <class T>
+Json FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>>::Dump(T* const& v) {
+  return v ? Json(ObjectRefText(&v->gameObject())) : Json(nullptr);
+}
+
+}  // namespace dd

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "probes.h"
+#include "support/test_world.h"
+
+namespace dd::test {
+namespace {
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterProbes();
+    Probe::Journal().clear();
+    dir.Write("prefabs/Keep.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Keeper"}]}]})");
+    dir.Write("A.json", R"({
+      "include": ["prefabs/Keep"],
+      "templates": [
+        {"name": "Coin", "tag": "Coin", "position": [1, 2, 3],
+         "components": [{"type": "Probe", "value": 4.5, "target": "$Coin/Shine", "peer": "$Coin/Shine",
+                         "targets": ["$Coin", "Level"]}],
+         "children": [{"name": "Shine", "position": [0, 1], "components": [{"type": "Probe"}]}]}
+      ],
+      "objects": [
+        {"name": "Level", "tag": "LevelManager",
+         "components": [{"type": "Probe", "target": "$Coin", "peer": "Level/Child"}],
+         "children": [{"name": "Child", "active": false, "components": [{"type": "Probe", "value": 2}]}]}
+      ]
+    })");
+    dir.Write("B.json", R"({"include": ["prefabs/Keep"], "objects": [{"name": "Other"}]})");
+  }
+  TempDir dir;
+};
+
+// Keeps its object across scene loads, as the game's managers do; a later
+// copy removes itself.
+class Keeper : public Component {
+  DD_COMPONENT(Keeper)
+ public:
+  static Keeper* instance;
+  int frames = 0;
+
+ protected:
+  void Awake() override {
+    if (instance) {
+      world().Destroy(gameObject());
+      return;
+    }
+    instance = this;
+    world().DontDestroyOnLoad(gameObject());
+  }
+  void Update() override { ++frames; }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+};
+Keeper* Keeper::instance = nullptr;
+void Keeper::Describe(ClassBuilder<Keeper>&) {}
+
+TEST_F(SceneTest, LoadsObjectsTemplatesAndReferences) {
+  ComponentRegistry::Add<Keeper>();
+  TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+  tw->LoadSceneNow("A");
+  EXPECT_EQ(tw->activeSceneName(), "A");
+  GameObject* level = tw->FindWithTag("LevelManager");
+  ASSERT_NE(level, nullptr);
+  Probe* lp = level->GetComponent<Probe>();
+  ASSERT_NE(lp->target, nullptr);
+  EXPECT_TRUE(lp->target->isTemplate());
+  EXPECT_EQ(lp->target->Path(), "$Coin");
+  ASSERT_NE(lp->peer, nullptr);
+  EXPECT_EQ(lp->peer->gameObject().Path(), "Level/Child");
+  EXPECT_FLOAT_EQ(lp->peer->value, 2.f);
+  EXPECT_FALSE(lp->peer->gameObject().activeInHierarchy());
+  // Templates never run.
+  for (const auto& e : Probe::Journal()) EXPECT_EQ(e.rfind("Level.", 0), 0u) << e;
+}
+
+TEST_F(SceneTest, TemplateCopiesAreNamedRemappedAndIndependent) {
+  ComponentRegistry::Add<Keeper>();
+  TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+  tw->LoadSceneNow("A");
+  GameObject* tmpl = tw->FindTemplate("Coin");
+  ASSERT_NE(tmpl, nullptr);
+  GameObject& a = tw->Instantiate(*tmpl);
+  GameObject& b = tw->Instantiate(*tmpl, {50, 0, -158});
+  EXPECT_EQ(a.name(), "Coin(Clone)");
+  EXPECT_EQ(a.tag(), "Coin");
+  EXPECT_EQ(a.transform().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(b.transform().position(), Vec3(50, 0, -158));
+  EXPECT_EQ(b.transform().Find("Shine")->position(), Vec3(50, 1, -158));
+  Probe* pa = a.GetComponent<Probe>();
+  EXPECT_FLOAT_EQ(pa->value, 4.5f);
+  // References into the template now point into the copy; others stay.
+  GameObject* shine = &a.transform().Find("Shine")->gameObject();
+  EXPECT_EQ(pa->target, shine);
+  EXPECT_EQ(pa->peer, shine->GetComponent<Probe>());
+  ASSERT_EQ(pa->targets.size(), 2u);
+  EXPECT_EQ(pa->targets[0], &a);
+  EXPECT_EQ(pa->targets[1], tw->FindByPath("Level"));
+  // A change to the copy leaves the template and the other copy alone.
+  pa->value = 9.f;
+  a.transform().SetPosition({0, 0, 0});
+  EXPECT_FLOAT_EQ(tmpl->GetComponent<Probe>()->value, 4.5f);
+  EXPECT_FLOAT_EQ(b.GetComponent<Probe>()->value, 4.5f);
+  EXPECT_EQ(tmpl->transform().position(), Vec3(1, 2, 3));
+  // A copy is created and enabled at once, and started before its next frame.
+  Probe::Journal().clear();
+  GameObject& c = tw->Instantiate(*tmpl);
+  EXPECT_EQ(Probe::Journal().front(), "Coin(Clone).Awake");
+  tw.Step();
+  EXPECT_EQ(c.GetComponent<Probe>()->updates, 1);
+}
+
+TEST_F(SceneTest, KeptObjectsSurviveASceneLoadAndLaterCopiesRemoveThemselves) {
+  ComponentRegistry::Add<Keeper>();
+  TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+  tw->LoadSceneNow("A");
+  Keeper* first = Keeper::instance;
+  ASSERT_NE(first, nullptr);
+  tw.Step(3);
+  tw->LoadScene("B");
+  EXPECT_EQ(tw->activeSceneName(), "A");  // the switch waits for the end of the frame
+  tw.Step();
+  EXPECT_EQ(tw->activeSceneName(), "B");
+  EXPECT_EQ(tw->FindByPath("Level"), nullptr);
+  EXPECT_NE(tw->FindByPath("Other"), nullptr);
+  tw.Step();
+  EXPECT_EQ(Keeper::instance, first);
+  EXPECT_EQ(first->frames, 6);
+  int keepers = 0;
+  for (GameObject* o : tw->Objects()) keepers += o->name() == "Keeper";
+  EXPECT_EQ(keepers, 1);
+}
+
+TEST_F(SceneTest, BrokenFilesStopWithFileObjectAndFault) {
+  ComponentRegistry::Add<Keeper>();
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"objects": [)", "scenes/Bad.json: bad JSON"},
+      {R"({"objects": [{"name": "Hud", "children": [{"name": "Score", "components": [{"type": "Nope"}]}]}]})",
+       "scenes/Bad.json: Hud/Score: unknown component \"Nope\""},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Probe", "speed": 3}]}]})",
+       "scenes/Bad.json: P: unknown field \"speed\" of Probe"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Probe", "value": "fast"}]}]})",
+       "scenes/Bad.json: P: Probe.value: expected a number"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Probe", "target": "Nowhere/Thing"}]}]})",
+       "scenes/Bad.json: P: Probe.target: dangling reference \"Nowhere/Thing\""},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Probe", "peer": "Q"}]}, {"name": "Q"}]})",
+       "scenes/Bad.json: P: Probe.peer: object \"Q\" has no Probe"},
+      {R"({"objects": [{"name": "P", "colour": 1}]})", "scenes/Bad.json: P: unknown member \"colour\""},
+      {R"({"include": ["prefabs/Missing"], "objects": []})", "scenes/prefabs/Missing.json: prefab file not found"},
+  };
+  for (const Case& c : cases) {
+    dir.Write("Bad.json", c.text);
+    TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+    tw->LoadSceneNow("A");
+    Probe::Journal().clear();
+    try {
+      tw->LoadSceneNow("Bad");
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const SceneError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+    // Nothing of the broken scene ran and the old scene is untouched.
+    EXPECT_TRUE(Probe::Journal().empty());
+    EXPECT_EQ(tw->activeSceneName(), "A");
+    EXPECT_NE(tw->FindByPath("Level"), nullptr);
+  }
+  TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+  EXPECT_THROW(tw->LoadSceneNow("NoSuchScene"), SceneError);
+}
+
+}  // namespace
+}  // namespace dd::test

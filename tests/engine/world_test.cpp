@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "probes.h"
+#include "support/test_world.h"
+
+namespace dd::test {
+namespace {
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterProbes();
+    Probe::Journal().clear();
+  }
+  std::vector<std::string> JournalFor(const std::string& object) {
+    std::vector<std::string> out;
+    for (const auto& e : Probe::Journal())
+      if (e.rfind(object + ".", 0) == 0) out.push_back(e.substr(object.size() + 1));
+    return out;
+  }
+  TestWorld tw;
+};
+
+TEST_F(WorldTest, LifecycleRunsInFrameOrderAcrossObjects) {
+  World& w = tw.world();
+  GameObject& a = w.CreateObject("A");
+  GameObject& b = w.CreateObject("B");
+  a.AddComponent<Probe>();
+  b.AddComponent<Probe>();
+  // Creation and enabling happen at once, start-up before the first frame.
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+  Probe::Journal().clear();
+  tw.Step(1, 0.02f);
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate",
+                                                        "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+  Probe::Journal().clear();
+  b.SetActive(false);
+  tw.Step(1, 0.02f);
+  w.Destroy(a);
+  tw.Step(1, 0.02f);
+  // Once asked to go, an object gets no more hooks; it goes at the end of the frame.
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"B.OnDisable", "A.FixedUpdate", "A.Update", "A.LateUpdate",
+                                                        "A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST_F(WorldTest, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+  World& w = tw.world();
+  GameObject& a = w.CreateObject("A");
+  a.SetActive(false);
+  a.AddComponent<Probe>();
+  tw.Step();
+  EXPECT_TRUE(Probe::Journal().empty());
+  a.SetActive(true);
+  tw.Step(1, 0.01f);
+  EXPECT_EQ(JournalFor("A"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
+TEST_F(WorldTest, FixedStepsFollowTheScaledClock) {
+  struct Case {
+    float scale;
+    float dt;
+    int frames;
+    int steps;
+    int updates;
+  };
+  const Case cases[] = {
+      {1.f, 0.02f, 50, 50, 50},
+      {0.5f, 0.02f, 50, 25, 50},
+      {0.f, 0.02f, 50, 0, 50},
+      {1.f, 1.f / 60.f, 60, 50, 60},
+      {1.f, 0.1f, 10, 50, 10},
+  };
+  for (const Case& c : cases) {
+    TestWorld local;
+    Probe& p = local->CreateObject("P").AddComponent<Probe>();
+    local->time().timeScale = c.scale;
+    local.Step(c.frames, c.dt);
+    EXPECT_EQ(p.fixedSteps, c.steps) << "scale " << c.scale << " dt " << c.dt;
+    EXPECT_EQ(p.updates, c.updates) << "scale " << c.scale;
+    EXPECT_FLOAT_EQ(local->time().deltaTime, c.dt * c.scale);
+  }
+}
+
+TEST_F(WorldTest, LongFramesAreClampedToAThirdOfASecond) {
+  Probe& p = tw->CreateObject("P").AddComponent<Probe>();
+  tw.Step(1, 2.0f);
+  EXPECT_FLOAT_EQ(tw->time().deltaTime, 1.f / 3.f);
+  EXPECT_EQ(p.fixedSteps, 16);
+}
+
+TEST_F(WorldTest, TimersCallByNameAfterTheirDelayAndRepeatAtTheirPeriod) {
+  Probe& p = tw->CreateObject("P").AddComponent<Probe>();
+  p.Invoke("Tick", 0.5f);
+  p.InvokeRepeating("Tock", 0.2f, 0.3f);
+  tw.Step(24, 0.02f);  // 0.48 s
+  EXPECT_EQ(p.ticks, 0);
+  EXPECT_EQ(p.tocks, 1);  // 0.2
+  tw.Step(2, 0.02f);      // 0.52 s
+  EXPECT_EQ(p.ticks, 1);
+  EXPECT_EQ(p.tocks, 2);  // 0.5
+  tw.Step(50, 0.02f);     // 1.52 s: 0.8 1.1 1.4
+  EXPECT_EQ(p.ticks, 1);
+  EXPECT_EQ(p.tocks, 5);
+}
+
+TEST_F(WorldTest, CancelByNameTouchesOnlyThatNameOnThatComponent) {
+  Probe& a = tw->CreateObject("A").AddComponent<Probe>();
+  Probe& b = tw->CreateObject("B").AddComponent<Probe>();
+  a.InvokeRepeating("Tick", 0.1f, 0.1f);
+  a.InvokeRepeating("Tock", 0.1f, 0.1f);
+  a.Invoke("Tick", 0.15f);
+  b.InvokeRepeating("Tick", 0.1f, 0.1f);
+  a.CancelInvoke("Tick");
+  EXPECT_FALSE(a.IsInvoking("Tick"));
+  EXPECT_TRUE(a.IsInvoking("Tock"));
+  EXPECT_TRUE(b.IsInvoking("Tick"));
+  tw.Step(10, 0.02f);  // 0.2 s
+  EXPECT_EQ(a.ticks, 0);
+  EXPECT_EQ(a.tocks, 2);
+  EXPECT_EQ(b.ticks, 2);
+}
+
+TEST_F(WorldTest, TimersStandStillWhileTheClockIsStopped) {
+  Probe& p = tw->CreateObject("P").AddComponent<Probe>();
+  p.Invoke("Tick", 0.1f);
+  tw->time().timeScale = 0.f;
+  tw.Step(100, 0.02f);
+  EXPECT_EQ(p.ticks, 0);
+  tw->time().timeScale = 1.f;
+  tw.Step(5, 0.02f);
+  EXPECT_EQ(p.ticks, 1);
+}
+
+TEST_F(WorldTest, TimersGoWithTheirComponent) {
+  GameObject& o = tw->CreateObject("P");
+  Probe& p = o.AddComponent<Probe>();
+  p.InvokeRepeating("Tick", 0.05f, 0.05f);
+  tw.Step(3, 0.02f);
+  EXPECT_EQ(p.ticks, 1);
+  tw->Destroy(p);
+  tw.Step();
+  EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+  tw.Step(20, 0.02f);  // nothing calls into the freed component (the sanitizer build would say)
+  GameObject& q = tw->CreateObject("Q");
+  Probe& r = q.AddComponent<Probe>();
+  r.Invoke("Tick", 0.05f);
+  tw->Destroy(q);
+  tw.Step(10, 0.02f);
+  EXPECT_EQ(tw->FindByPath("Q"), nullptr);
+}
+
+TEST_F(WorldTest, UnknownTimerMethodIsRefused) {
+  Probe& p = tw->CreateObject("P").AddComponent<Probe>();
+  p.Invoke("NoSuchMethod", 0.f);
+  EXPECT_FALSE(p.IsInvoking("NoSuchMethod"));
+}
+
+TEST_F(WorldTest, DestructionWaitsForTheEndOfTheFrame) {
+  GameObject& victim = tw->CreateObject("Victim");
+  victim.transform().SetPosition({3, 4, 5});
+  victim.AddComponent<Probe>();
+  GameObject& child = tw->CreateObject("Child", &victim);
+  child.AddComponent<Probe>();
+  Destroyer& d = tw->CreateObject("Killer").AddComponent<Destroyer>();
+  d.target = &victim;
+  tw.Step();
+  EXPECT_TRUE(d.seenAfterDestroy);
+  EXPECT_EQ(d.readPosition, Vec3(3, 4, 5));
+  EXPECT_EQ(tw->FindByPath("Victim"), nullptr);
+  EXPECT_EQ(tw->ObjectCount(), 1u);
+  auto j = Probe::Journal();
+  EXPECT_NE(std::find(j.begin(), j.end(), "Child.OnDestroy"), j.end());
+}
+
+TEST_F(WorldTest, DestroyAfterADelayUsesTheScaledClock) {
+  GameObject& o = tw->CreateObject("Later");
+  const uint64_t id = o.id();
+  tw->Destroy(o, 1.f);
+  tw.Step(49, 0.02f);
+  EXPECT_TRUE(tw->IsAlive(id));
+  tw->time().timeScale = 0.f;
+  tw.Step(100, 0.02f);
+  EXPECT_TRUE(tw->IsAlive(id));
+  tw->time().timeScale = 1.f;
+  tw.Step(2, 0.02f);
+  EXPECT_FALSE(tw->IsAlive(id));
+}
+
+TEST_F(WorldTest, FindWithTagSkipsInactiveAndDestroyedObjects) {
+  GameObject& a = tw->CreateObject("A");
+  a.SetTag("Coin");
+  GameObject& b = tw->CreateObject("B");
+  b.SetTag("Coin");
+  a.SetActive(false);
+  EXPECT_EQ(tw->FindWithTag("Coin"), &b);
+  tw->Destroy(b);
+  EXPECT_EQ(tw->FindWithTag("Coin"), nullptr);
+  EXPECT_EQ(tw->FindWithTag("coin"), nullptr);
+}
+
+TEST_F(WorldTest, ReparentingKeepsTheWorldPosition) {
+  GameObject& parent = tw->CreateObject("Parent");
+  parent.transform().SetPosition({10, 0, 0});
+  GameObject& child = tw->CreateObject("Child");
+  child.transform().SetPosition({12, 5, -158});
+  child.transform().SetParent(&parent.transform());
+  EXPECT_EQ(child.transform().position(), Vec3(12, 5, -158));
+  EXPECT_EQ(child.transform().localPosition(), Vec3(2, 5, -158));
+  parent.transform().SetPosition({20, 0, 0});
+  EXPECT_EQ(child.transform().position(), Vec3(22, 5, -158));
+  EXPECT_EQ(child.Path(), "Parent/Child");
+}
+
+TEST_F(WorldTest, RandomDrawsAreHalfOpenAndReproducible) {
+  Random a(7), b(7);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = a.Range(85, 120);
+    ASSERT_GE(v, 85);
+    ASSERT_LT(v, 120);
+    sawLow |= v == 85;
+    sawHigh |= v == 119;
+    EXPECT_EQ(v, b.Range(85, 120));
+    const float f = a.Range(0.f, 1.f);
+    b.Range(0.f, 1.f);
+    ASSERT_GE(f, 0.f);
+    ASSERT_LE(f, 1.f);
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(a.Range(3, 3), 3);
+}
+
+}  // namespace
+}  // namespace dd::test
