@@ -1,5 +1,7 @@
 #include "engine/engine_registration.h"
 
+#include "platform/scene_switch.h"
+
 namespace dd {
 
 void RegisterEngineComponents() {
@@ -8,6 +10,7 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterAudioComponents();
+  ComponentRegistry::Add<SceneSwitch>();
 }
 
 }  // namespace dd

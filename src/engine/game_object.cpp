@@ -28,7 +28,14 @@ Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (!staged_ && !template_ && !destroying_ && activeInHierarchy()) {
-    world_.RefreshLive(*this);
+    if (world_.creating_ > 0) {
+      // Added while its scene is being created: it is created now and
+      // enabled with everything else once every component is created.
+      ref.awoken_ = true;
+      ref.Awake();
+    } else {
+      world_.RefreshLive(*this);
+    }
   }
   return ref;
 }

@@ -154,7 +154,8 @@ void SceneLoader::ReadFile(const std::string& name, bool isPrefab, std::vector<s
   }
   if (!j.is_object()) Fail(shown, "", "expected an object with \"objects\"");
   for (const auto& [key, value] : j.items()) {
-    if (key != "include" && key != "templates" && key != "objects") Fail(shown, "", "unknown member \"" + key + "\"");
+    if (key != "include" && key != "templates" && key != "objects" && key != "overrides")
+      Fail(shown, "", "unknown member \"" + key + "\"");
     if (!value.is_array()) Fail(shown, "", "\"" + key + "\" must be an array");
   }
   chain.push_back(name);
@@ -232,6 +233,36 @@ void SceneLoader::ReadFields(const PendingComponent& p) {
   }
 }
 
+// A scene can change fields of objects its prefab files brought:
+// {"object": "LevelManager", "type": "LevelManager", "TargetScore": 400}.
+void SceneLoader::ApplyOverride(const Json& o, const std::string& file) {
+  if (!o.is_object() || !o.contains("object") || !o["object"].is_string() || !o.contains("type") ||
+      !o["type"].is_string())
+    Fail(file, "", "an override needs \"object\" and \"type\" strings");
+  const std::string ref = o["object"].get<std::string>();
+  GameObject* target = nullptr;
+  const std::string root = ref.substr(0, ref.find('/'));
+  for (GameObject* r : roots_) {
+    if (r->name() == root) {
+      target = ref.find('/') == std::string::npos ? r : [&]() -> GameObject* {
+        Transform* t = r->transform().Find(ref.substr(ref.find('/') + 1));
+        return t ? &t->gameObject() : nullptr;
+      }();
+      break;
+    }
+  }
+  if (!target) Fail(file, ref, "override of a missing object");
+  const std::string type = o["type"].get<std::string>();
+  Component* component = nullptr;
+  for (const auto& c : target->components())
+    if (c->Class().name == type) component = c.get();
+  if (!component) Fail(file, ref, "override of a missing component \"" + type + "\"");
+  Json fields = o;
+  fields.erase("object");
+  PendingComponent p{component, &fields, file, target};
+  ReadFields(p);
+}
+
 void SceneLoader::Load(const std::string& sceneName) {
   try {
     std::vector<std::string> chain;
@@ -245,6 +276,9 @@ void SceneLoader::Load(const std::string& sceneName) {
         for (const auto& o : f.json["objects"]) roots_.push_back(&BuildObject(o, nullptr, f.path, false));
     }
     for (const auto& p : pending_) ReadFields(p);
+    for (const auto& f : files_)
+      if (f.json.contains("overrides"))
+        for (const auto& o : f.json["overrides"]) ApplyOverride(o, f.path);
   } catch (...) {
     world_.DiscardStaged();
     throw;

@@ -30,6 +30,7 @@ class SceneLoader {
   void ReadFile(const std::string& name, bool isPrefab, std::vector<std::string>& chain);
   GameObject& BuildObject(const Json& j, GameObject* parent, const std::string& file, bool isTemplate);
   void ReadFields(const PendingComponent& p);
+  void ApplyOverride(const Json& o, const std::string& file);
   [[noreturn]] void Fail(const std::string& file, const std::string& objectPath, const std::string& what) const;
 
   World& world_;

@@ -229,6 +229,7 @@ void World::Awaken(GameObject& root) {
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
   // Every component is created before any is enabled, across the whole tree.
+  ++creating_;
   for (GameObject* o : subtree) {
     if (!o->activeInHierarchy()) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -239,6 +240,7 @@ void World::Awaken(GameObject& root) {
       }
     }
   }
+  --creating_;
   for (GameObject* o : subtree) RefreshLive(*o);
 }
 
@@ -522,6 +524,7 @@ void World::CommitStaged(std::vector<GameObject*> roots, std::vector<GameObject*
   time_.timeSinceLevelLoad = 0.0;
   // Every component of the scene is created, then enabled, then started
   // before the first frame.
+  ++creating_;
   for (GameObject* r : roots) {
     std::vector<GameObject*> sub;
     CollectSubtree(*r, sub);
@@ -536,6 +539,7 @@ void World::CommitStaged(std::vector<GameObject*> roots, std::vector<GameObject*
       }
     }
   }
+  --creating_;
   for (GameObject* r : roots) RefreshLive(*r);
   TraceEvent("scene", {{"name", sceneName}});
   if (onSceneLoaded) onSceneLoaded(sceneName);

@@ -343,6 +343,7 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
+  int creating_ = 0;  // inside a creation pass: enabling waits for the pass that follows
 };
 
 template <class T>

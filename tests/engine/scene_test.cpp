@@ -27,6 +27,10 @@ class SceneTest : public ::testing::Test {
       ]
     })");
     dir.Write("B.json", R"({"include": ["prefabs/Keep"], "objects": [{"name": "Other"}]})");
+    dir.Write("prefabs/Level.json", R"({"objects": [{"name": "Level", "children": [
+        {"name": "Ctl", "components": [{"type": "Probe", "value": 1}]}]}]})");
+    dir.Write("L2.json", R"({"include": ["prefabs/Level"],
+        "overrides": [{"object": "Level/Ctl", "type": "Probe", "value": 2, "target": "Level"}]})");
   }
   TempDir dir;
 };
@@ -55,6 +59,24 @@ class Keeper : public Component {
 };
 Keeper* Keeper::instance = nullptr;
 void Keeper::Describe(ClassBuilder<Keeper>&) {}
+
+// Gives its object a probe while it is being created, as the sound manager
+// gives itself players.
+class Adder : public Component {
+  DD_COMPONENT(Adder)
+ protected:
+  void Awake() override { gameObject().AddComponent<Probe>(); }
+};
+void Adder::Describe(ClassBuilder<Adder>&) {}
+
+TEST_F(SceneTest, ComponentsAddedDuringCreationWaitToBeEnabledWithTheRest) {
+  ComponentRegistry::Add<Adder>();
+  dir.Write("Add.json", R"({"objects": [{"name": "A", "components": [{"type": "Adder"}]},
+                                       {"name": "B", "components": [{"type": "Probe"}]}]})");
+  TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+  tw->LoadSceneNow("Add");
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"A.Awake", "B.Awake", "A.OnEnable", "B.OnEnable"}));
+}
 
 TEST_F(SceneTest, LoadsObjectsTemplatesAndReferences) {
   ComponentRegistry::Add<Keeper>();
@@ -126,10 +148,18 @@ TEST_F(SceneTest, KeptObjectsSurviveASceneLoadAndLaterCopiesRemoveThemselves) {
   EXPECT_NE(tw->FindByPath("Other"), nullptr);
   tw.Step();
   EXPECT_EQ(Keeper::instance, first);
-  EXPECT_EQ(first->frames, 6);
+  EXPECT_EQ(first->frames, 5);  // it ran in every frame, on both sides of the load
   int keepers = 0;
   for (GameObject* o : tw->Objects()) keepers += o->name() == "Keeper";
   EXPECT_EQ(keepers, 1);
+}
+
+TEST_F(SceneTest, AScenePrefabCanHaveItsFieldsOverridden) {
+  TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+  tw->LoadSceneNow("L2");
+  Probe* p = tw->FindByPath("Level/Ctl")->GetComponent<Probe>();
+  EXPECT_FLOAT_EQ(p->value, 2.f);
+  EXPECT_EQ(p->target, tw->FindByPath("Level"));
 }
 
 TEST_F(SceneTest, BrokenFilesStopWithFileObjectAndFault) {
@@ -152,6 +182,10 @@ TEST_F(SceneTest, BrokenFilesStopWithFileObjectAndFault) {
        "scenes/Bad.json: P: Probe.peer: object \"Q\" has no Probe"},
       {R"({"objects": [{"name": "P", "colour": 1}]})", "scenes/Bad.json: P: unknown member \"colour\""},
       {R"({"include": ["prefabs/Missing"], "objects": []})", "scenes/prefabs/Missing.json: prefab file not found"},
+      {R"({"include": ["prefabs/Level"], "overrides": [{"object": "Level/Ctl", "type": "Probe", "valu": 2}]})",
+       "scenes/Bad.json: Level/Ctl: unknown field \"valu\" of Probe"},
+      {R"({"include": ["prefabs/Level"], "overrides": [{"object": "Level/None", "type": "Probe"}]})",
+       "scenes/Bad.json: Level/None: override of a missing object"},
   };
   for (const Case& c : cases) {
     dir.Write("Bad.json", c.text);

@@ -50,10 +50,10 @@ TEST_F(WorldTest, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
   GameObject& a = w.CreateObject("A");
   a.SetActive(false);
   a.AddComponent<Probe>();
-  tw.Step();
+  tw.Step(1, 0.005f);
   EXPECT_TRUE(Probe::Journal().empty());
   a.SetActive(true);
-  tw.Step(1, 0.01f);
+  tw.Step(1, 0.005f);  // too short for a fixed step
   EXPECT_EQ(JournalFor("A"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
 }
 

@@ -1,0 +1,216 @@
+// The saved record: its stored text, first-run settings, coin repair,
+// missing members and damaged text.
+#include <climits>
+
+#include "core_fixture.h"
+
+namespace dd::test {
+namespace {
+
+constexpr const char* kFirstRunText =
+    R"({"HighScore":0,"coinCount":0,"isMusic":true,"isSound":true,"isFirstTime":true,"isArabic":false,"level":1})";
+
+class SavedRecordTest : public CoreFixture {
+ protected:
+  void Save(const SaveGameData& r) {
+    gm.SaveGame(r.HighScore, r.coinCount, r.isMusic, r.isSound, r.isFirstTime, r.isArabic, r.level);
+  }
+  GameManager& gm = AddGameManager();
+};
+
+TEST_F(SavedRecordTest, LoadingOnAnEmptyStoreGivesFreshFirstRunCopiesAndWritesNothing) {
+  SaveGameData a = gm.LoadGame();
+  SaveGameData b = gm.LoadGame();
+  EXPECT_EQ(a, FirstRun());
+  EXPECT_EQ(b, FirstRun());
+  a.coinCount = 99;  // a private copy: neither the other copy nor the store sees it
+  EXPECT_EQ(b.coinCount, 0);
+  EXPECT_EQ(gm.LoadGame(), FirstRun());
+  EXPECT_FALSE(tw.store().HasKey("Data"));
+  EXPECT_EQ(tw.store().saveCount(), 0);
+}
+
+TEST_F(SavedRecordTest, FirstRunRecordIsStoredAsThe105CharacterText) {
+  Save(gm.LoadGame());
+  EXPECT_EQ(Stored(), kFirstRunText);
+  EXPECT_EQ(Stored().size(), 105u);
+}
+
+TEST_F(SavedRecordTest, FinishingTrainingStoresThePostTrainingRecord) {
+  // What the training's finish writes: best score 0, 200 coins, training done.
+  SaveGameData r = gm.LoadGame();
+  gm.SaveGame(0, 200, r.isMusic, r.isSound, false, r.isArabic, r.level);
+  EXPECT_EQ(Stored(),
+            R"({"HighScore":0,"coinCount":200,"isMusic":true,"isSound":true,"isFirstTime":false,"isArabic":false,"level":1})");
+}
+
+TEST_F(SavedRecordTest, SaveTakesItsSevenArgumentsInOrderAndTheNextLoadSeesThem) {
+  gm.LoadGame();  // a load before the save must not hide it
+  gm.SaveGame(150, 320, false, true, false, true, 3);
+  EXPECT_EQ(Stored(),
+            R"({"HighScore":150,"coinCount":320,"isMusic":false,"isSound":true,"isFirstTime":false,"isArabic":true,"level":3})");
+  SaveGameData r = gm.LoadGame();
+  EXPECT_EQ(r.HighScore, 150);
+  EXPECT_EQ(r.coinCount, 320);
+  EXPECT_FALSE(r.isMusic);
+  EXPECT_TRUE(r.isSound);
+  EXPECT_FALSE(r.isFirstTime);
+  EXPECT_TRUE(r.isArabic);
+  EXPECT_EQ(r.level, 3);
+  // Text put in the store by anything else is seen at once too.
+  tw.store().SetString("Data", R"({"HighScore":151,"coinCount":320,"isMusic":false,"isSound":true,"isFirstTime":false,"isArabic":true,"level":3})");
+  EXPECT_EQ(gm.LoadGame().HighScore, 151);
+}
+
+TEST_F(SavedRecordTest, NegativeCoinsAreTurnedPositiveOnLoadAndOnSave) {
+  const std::string stored =
+      R"({"HighScore":10,"coinCount":-30,"isMusic":true,"isSound":true,"isFirstTime":false,"isArabic":false,"level":2})";
+  tw.store().SetString("Data", stored);
+  SaveGameData r = gm.LoadGame();
+  EXPECT_EQ(r.coinCount, 30);
+  EXPECT_EQ(r.HighScore, 10);
+  EXPECT_EQ(Stored(), stored);  // loading repairs the copy, not the store
+  Save(r);
+  EXPECT_NE(Stored().find(R"("coinCount":30,)"), std::string::npos) << Stored();
+
+  gm.SaveGame(0, -40, true, true, true, false, 1);
+  EXPECT_NE(Stored().find(R"("coinCount":40,)"), std::string::npos) << Stored();
+  EXPECT_EQ(gm.LoadGame().coinCount, 40);
+}
+
+TEST_F(SavedRecordTest, TheLowestCoinTotalBecomesTheHighestInsteadOfStayingNegative) {
+  // -2147483648 has no positive 32-bit twin.
+  gm.SaveGame(0, INT_MIN, true, true, true, false, 1);
+  EXPECT_NE(Stored().find(R"("coinCount":2147483647,)"), std::string::npos) << Stored();
+  tw.store().SetString("Data", R"({"coinCount":-2147483648})");
+  EXPECT_EQ(gm.LoadGame().coinCount, INT_MAX);
+}
+
+TEST_F(SavedRecordTest, MembersTheTextLacksKeepTheirBuiltValuesAndUnknownOnesAreIgnored) {
+  struct Case {
+    const char* text;
+    SaveGameData expected;
+  };
+  auto rec = [](int hs, int coins, bool music, bool sound, bool first, bool arabic, int level) {
+    SaveGameData r;
+    r.HighScore = hs;
+    r.coinCount = coins;
+    r.isMusic = music;
+    r.isSound = sound;
+    r.isFirstTime = first;
+    r.isArabic = arabic;
+    r.level = level;
+    return r;
+  };
+  const Case cases[] = {
+      {R"({"HighScore":7,"coinCount":5,"isMusic":true,"isSound":true,"isFirstTime":true,"isArabic":false})",
+       rec(7, 5, true, true, true, false, 0)},
+      {R"({"level":4})", rec(0, 0, false, false, false, false, 4)},
+      {"{}", rec(0, 0, false, false, false, false, 0)},
+      {R"({"level":3,"bonus":[1,2],"highscore":9,"HighScore":2})", rec(2, 0, false, false, false, false, 3)},
+      {" {\n  \"isSound\" : true ,\n  \"level\" : 2147483647\n} ", rec(0, 0, false, true, false, false, INT_MAX)},
+      {R"({"HighScore":-2147483648,"coinCount":0})", rec(INT_MIN, 0, false, false, false, false, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    tw.store().SetString("Data", c.text);
+    EXPECT_EQ(gm.LoadGame(), c.expected);
+  }
+  EXPECT_TRUE(tw.store().Damaged("Data").empty());
+  EXPECT_TRUE(trace.Logs().empty());
+}
+
+TEST_F(SavedRecordTest, NullTextIsNoRecordYet) {
+  for (const char* text : {"null", " null\n"}) {
+    SCOPED_TRACE(text);
+    tw.store().SetString("Data", text);
+    EXPECT_EQ(gm.LoadGame(), FirstRun());
+  }
+  EXPECT_TRUE(tw.store().Damaged("Data").empty());
+}
+
+TEST_F(SavedRecordTest, FirstRunLanguageFollowsTheSystemUntilARecordIsSaved) {
+  const std::pair<SystemLanguage, bool> cases[] = {
+      {SystemLanguage::English, false}, {SystemLanguage::Arabic, true}, {SystemLanguage::Other, false}};
+  for (const auto& [language, arabic] : cases) {
+    tw.app().SetLanguage(language);
+    EXPECT_EQ(gm.LoadGame(), FirstRun(arabic)) << static_cast<int>(language);
+  }
+  EXPECT_FALSE(tw.store().HasKey("Data"));
+  tw.app().SetLanguage(SystemLanguage::Arabic);
+  gm.SaveGame(0, 0, true, true, true, false, 1);  // the player chose English
+  EXPECT_FALSE(gm.LoadGame().isArabic);
+}
+
+class DamagedRecordTest : public SavedRecordTest {};
+
+TEST_F(DamagedRecordTest, DamagedTextPlaysWithFirstRunSettingsAndIsKeptBesideOnce) {
+  const char* damaged[] = {
+      // not JSON
+      R"({"HighScore":10,"coinCount":)",
+      "hello",
+      R"({"HighScore":10}x)",
+      "   ",
+      "\xff\xfe{}",
+      R"({"HighScore":"\ud800"})",
+      // JSON, but no record
+      "[1,2]",
+      "42",
+      R"("text")",
+      "true",
+      // a member of the wrong type
+      R"({"HighScore":1.0})",
+      R"({"coinCount":"5"})",
+      R"({"level":null})",
+      R"({"level":1e2})",
+      R"({"isMusic":1})",
+      R"({"isSound":"true"})",
+      R"({"isArabic":null})",
+      R"({"isFirstTime":[true]})",
+      // a number outside 32 bits
+      R"({"HighScore":2147483648})",
+      R"({"coinCount":-2147483649})",
+      R"({"level":18446744073709551615})",
+      R"({"level":99999999999999999999999})",
+  };
+  size_t kept = 0;
+  for (const char* text : damaged) {
+    SCOPED_TRACE(text);
+    tw.store().SetString("Data", text);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(gm.LoadGame(), FirstRun());
+    ++kept;
+    ASSERT_EQ(tw.store().Damaged("Data").size(), kept);
+    EXPECT_EQ(tw.store().Damaged("Data").back(), text);
+    EXPECT_EQ(trace.Logs().size(), kept);
+    EXPECT_EQ(Stored(), text);  // left in place until the player saves
+  }
+  // The next save replaces it, and that record is read as usual.
+  gm.SaveGame(5, 6, false, false, false, false, 2);
+  EXPECT_EQ(gm.LoadGame().coinCount, 6);
+  EXPECT_EQ(tw.store().Damaged("Data").size(), kept);
+}
+
+TEST_F(DamagedRecordTest, TheSameDamagedTextIsKeptOnlyOnceEvenWhenItComesBack) {
+  const std::string a = R"({"level":"two"})";
+  const std::string b = R"({"level":2.5})";
+  tw.store().SetString("Data", a);
+  gm.LoadGame();
+  gm.SaveGame(0, 0, true, true, false, false, 2);
+  gm.LoadGame();
+  tw.store().SetString("Data", a);
+  gm.LoadGame();
+  EXPECT_EQ(tw.store().Damaged("Data"), std::vector<std::string>{a});
+  tw.store().SetString("Data", b);
+  gm.LoadGame();
+  EXPECT_EQ(tw.store().Damaged("Data"), (std::vector<std::string>{a, b}));
+}
+
+TEST_F(DamagedRecordTest, DamagedTextOnAnArabicDeviceStartsInArabic) {
+  tw.app().SetLanguage(SystemLanguage::Arabic);
+  tw.store().SetString("Data", "{broken");
+  EXPECT_EQ(gm.LoadGame(), FirstRun(true));
+  EXPECT_EQ(gm.GetText(Words::JUMP), ShapeArabic("قفز"));
+}
+
+}  // namespace
+}  // namespace dd::test
