@@ -4,6 +4,7 @@
 // components at one of its frames.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "render.h"
@@ -50,33 +51,58 @@ struct AnimationState {
   }
 };
 
+// Plays the state its parameters choose, advancing after every per-frame
+// update of the frame (so a playback speed set in an update counts in the
+// same frame). Parameters may be set from any hook on the main thread,
+// before or after start-up.
 class Animator : public Component {
   DD_COMPONENT(Animator)
  public:
-  std::vector<std::string> bools;     // declared bool parameters, false at start
-  std::vector<std::string> triggers;  // declared trigger parameters
+  std::vector<std::string> bools;        // declared bool parameters, false at start
+  std::vector<std::string> trueAtStart;  // declared bool parameters that start true
+  std::vector<std::string> triggers;     // declared trigger parameters
   std::vector<AnimationState> states;
   float speed = 1.f;  // playback speed; 0 stands the clip still
 
+  // Parameters that were not declared are ignored (and read as false).
   void SetBool(const std::string& name, bool v);
   bool GetBool(const std::string& name) const;
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
-  const std::string& currentState() const;
+  bool IsTriggerSet(const std::string& name) const;
+  const std::string& currentState() const;  // empty before the first frame
+  int currentFrame() const { return shownFrame_; }
 
  protected:
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   std::unordered_map<std::string, bool> values_;
   std::unordered_map<std::string, bool> triggerValues_;
+  bool declared_ = false;
   int state_ = -1;
-  float clock_ = 0.f;
-  int lastFrame_ = -1;
-  Vec3 shakeBase_;
+  double clock_ = 0.0;  // seconds of clip played, already multiplied by speed
+  int lastFrame_ = -1;  // clip frames counted since the state began
+  int shownFrame_ = -1;
+  // The shake moves the camera's offset, or else the object about its rest place.
+  bool shaking_ = false;
+  Vec3 shakeRest_;
+  uint64_t shakeVersion_ = 0;
+  uint64_t shakeSeed_ = 0x9E3779B97F4A7C15ull;
+  std::unordered_set<std::string> reportedMisses_;  // event methods nobody lists
+
+  void Declare();
+  bool Holds(const AnimationState& s, bool ignoreTriggers) const;
   void Choose();
+  void Enter(int state);
+  void Advance(float dt);
+  int ClipLength(const AnimationState& s) const;
+  void FireEvents(const AnimationState& s, int frame);
   void Apply(int frame);
+  void Shake(float amount);
+  void ClearShake();
 };
 
 }  // namespace dd

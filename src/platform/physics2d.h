@@ -3,6 +3,12 @@
 // physics metre. Forces added in continuous mode act over the next step only.
 // Contact and trigger events found during a step are delivered after it, to
 // the collider's own object and to its body's object.
+//
+// Main thread only, from any hook (event handlers included: they may move,
+// switch off or destroy anything). Fields written directly take effect at the
+// next step; the setters apply at once. Moving a body's transform teleports
+// the body at the next step, keeping its velocity. Bodies and colliders of
+// inactive objects, of objects being destroyed and of templates take no part.
 #include <memory>
 #include <vector>
 
@@ -29,7 +35,10 @@ enum RigidbodyConstraints2D : int {
 };
 
 // A collider takes part in contacts (or, as a trigger, in overlaps). Without
-// a body of its own it belongs to the nearest body above it.
+// a body of its own it belongs to the nearest body above it, at its place on
+// that body; with none anywhere above it stands still where its object is.
+// Switched off (SetEnabled(false)) it leaves every contact; switched on again,
+// whatever it overlaps then begins anew.
 class Collider2D : public Component {
   DD_COMPONENT(Collider2D)
  public:
@@ -41,7 +50,7 @@ class Collider2D : public Component {
 
   Rigidbody2D* attachedRigidbody() const { return body_; }
 
-  // ---- engine side
+  // ---- engine side (the physics owns these)
   void* handle = nullptr;  // the physics engine's fixture(s)
   Rigidbody2D* body_ = nullptr;
 
@@ -93,11 +102,12 @@ class Rigidbody2D : public Component {
   void SetAngularVelocity(float w);
   void SetGravityScale(float g);
   void SetConstraints(int c);
-  // Continuous mode: acts over the next physics step only.
+  // Continuous mode: acts over the next physics step only; ignored while the
+  // body takes no part (inactive object).
   void AddForce(Vec2 force);
   void SetMass(float m);
 
-  // ---- engine side
+  // ---- engine side (the physics owns these)
   void* handle = nullptr;  // the physics engine's body
   Vec2 pendingVelocity_;
   bool hasPendingVelocity_ = false;

@@ -2,6 +2,7 @@
 // The user interface: a canvas at the 1280x720 reference size, scaled to the
 // window height (wider screens widen it). Elements are objects below the
 // canvas with a UIRect; positions are reference pixels, y up.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +19,12 @@ class Canvas : public Component {
   DD_COMPONENT(Canvas)
  public:
   int sortingOrder = 0;
-  // Reference units per screen pixel and the canvas size, for the current screen.
-  static float Scale(const World& w);
-  static Vec2 Size(const World& w);
+  // Screen pixels per reference pixel (the game area's height over 720) and
+  // the canvas size in reference pixels (720 high, as wide as the aspect gives).
+  static float Scale(World& w);
+  static Vec2 Size(World& w);
+  // A game-area pixel position (origin bottom left, y up) in canvas units.
+  static Vec2 ScreenToCanvas(World& w, Vec2 screen);
 };
 
 // The element's rectangle: `anchor` is a point of the parent's rectangle
@@ -38,7 +42,9 @@ class UIRect : public Component {
     float x, y, w, h;  // bottom left corner and size, in canvas units
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
   };
-  Rect CanvasRect() const;  // within the canvas
+  // Within the canvas: placed in the parent's rectangle when the parent has a
+  // UIRect (and is not itself a canvas), else in the whole canvas.
+  Rect CanvasRect() const;
 };
 
 class Image : public Component {
@@ -48,6 +54,8 @@ class Image : public Component {
   Color color;
   // Filled share from the left, 0..1 (a gauge's fill).
   float fillAmount = 1.f;
+  // Whether presses on it stop at it (a panel over the in-run buttons).
+  bool raycastTarget = true;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -68,16 +76,24 @@ class Text : public Component {
   bool shadow = false;
 };
 
-// A scene binding of a button: a method of a component on an object.
+// A scene binding of a button: a method of a component on an object. In a
+// scene file {"target": "Path/To/Object", "component": "ClassName", "method":
+// "Name"}; the loader checks that the object carries the class and that the
+// class lists the method.
 struct ButtonBinding {
-  std::string target;  // object path
+  GameObject* target = nullptr;
+  uint64_t targetId = 0;  // the target's id, so a destroyed target is skipped
   std::string component;
   std::string method;
-  static void Describe(StructFields<ButtonBinding>& f) {
-    f.Field("target", &ButtonBinding::target)
-        .Field("component", &ButtonBinding::component)
-        .Field("method", &ButtonBinding::method);
-  }
+
+  static ButtonBinding To(GameObject& target, std::string component, std::string method);
+};
+
+template <>
+struct FieldCodec<ButtonBinding> {
+  static void Read(const Json& j, ButtonBinding& v, LoadContext& ctx);
+  static void Copy(const ButtonBinding& s, ButtonBinding& d, const CloneMap& m);
+  static Json Dump(const ButtonBinding& v);
 };
 
 // Clicked when the pointer goes down and up on it. Clicks are delivered in the
@@ -90,18 +106,12 @@ class Button : public Component {
 
   void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
   void RemoveAllListeners() { listeners_.clear(); }
-  // Calls the bindings then the listeners, if active and interactable.
+  // Calls the bindings then the listeners; nothing when the object is
+  // inactive, the button disabled or not interactable. Main thread, never
+  // from inside a physics callback.
   void Click();
 
- protected:
-  void Start() override;
-
  private:
-  struct Bound {
-    Component* component;
-    std::string method;
-  };
-  std::vector<Bound> bound_;
   std::vector<std::function<void()>> listeners_;
 };
 
@@ -115,13 +125,20 @@ class Slider : public Component {
   float value() const { return value_; }
   void SetValue(float v);  // clamped to the range
 
+ protected:
+  void Start() override;  // the fill shows the scene's value from the first frame
+
  private:
   float value_ = 0.f;
 };
 
-// Finds the button under a canvas point, topmost first; nullptr if none.
+// The button the topmost element under a canvas point belongs to (a button,
+// or an image or label below one); nullptr when nothing is there, when an
+// image that is no button's covers the point, or when that button is not
+// active and interactable.
 Button* ButtonAt(World& w, Vec2 canvasPoint);
-// The UI's event handling: pointer presses on buttons and queued clicks.
+// The UI's event handling, meant as World::onUiEvents: a press that goes down
+// and comes up on the same button clicks it, then queued clicks are delivered.
 void DeliverUiEvents(World& w);
 // Queues a click on the button of the object at `path` for the next update
 // phase; false if there is no such button.

@@ -1,0 +1,231 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation.h"
+#include "platform/log.h"
+
+namespace dd {
+
+namespace {
+// Guards a frame boundary against float sums landing just short of it.
+constexpr double kFrameEpsilon = 1e-4;
+
+bool Contains(const std::vector<std::string>& list, const std::string& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+}  // namespace
+
+void Animator::Describe(ClassBuilder<Animator>& c) {
+  c.Field("bools", &Animator::bools)
+      .Field("trueAtStart", &Animator::trueAtStart)
+      .Field("triggers", &Animator::triggers)
+      .Field("states", &Animator::states)
+      .Field("speed", &Animator::speed);
+}
+
+// ---------------------------------------------------------------- parameters
+
+void Animator::Declare() {
+  if (declared_) return;
+  declared_ = true;
+  for (const auto& b : bools) values_.emplace(b, false);
+  for (const auto& b : trueAtStart) values_[b] = true;
+  for (const auto& t : triggers) triggerValues_.emplace(t, false);
+}
+
+void Animator::SetBool(const std::string& name, bool v) {
+  Declare();
+  auto it = values_.find(name);
+  if (it != values_.end()) it->second = v;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+  if (!declared_) return Contains(trueAtStart, name);
+  auto it = values_.find(name);
+  return it != values_.end() && it->second;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  Declare();
+  auto it = triggerValues_.find(name);
+  if (it != triggerValues_.end()) it->second = true;
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+  Declare();
+  auto it = triggerValues_.find(name);
+  if (it != triggerValues_.end()) it->second = false;
+}
+
+bool Animator::IsTriggerSet(const std::string& name) const {
+  auto it = triggerValues_.find(name);
+  return it != triggerValues_.end() && it->second;
+}
+
+const std::string& Animator::currentState() const {
+  static const std::string kNone;
+  return state_ >= 0 && state_ < static_cast<int>(states.size()) ? states[state_].name : kNone;
+}
+
+// ---------------------------------------------------------------- choosing a state
+
+bool Animator::Holds(const AnimationState& s, bool ignoreTriggers) const {
+  for (const auto& c : s.when) {
+    auto t = triggerValues_.find(c.parameter);
+    if (t != triggerValues_.end()) {
+      if (!ignoreTriggers && t->second != c.value) return false;
+      continue;
+    }
+    auto b = values_.find(c.parameter);
+    const bool value = b != values_.end() && b->second;
+    if (value != c.value) return false;
+  }
+  return true;
+}
+
+// The first state whose conditions hold plays; states without conditions
+// play when no other does. The playing state keeps playing while its bools
+// hold: its triggers were used up when it began, and setting them again
+// starts it over.
+void Animator::Choose() {
+  if (state_ >= static_cast<int>(states.size())) state_ = -1;
+  for (int i = 0; i < static_cast<int>(states.size()); ++i) {
+    const AnimationState& s = states[i];
+    if (s.when.empty()) continue;
+    if (i == state_) {
+      const bool usesTriggers = std::any_of(s.when.begin(), s.when.end(),
+                                            [&](const auto& c) { return triggerValues_.count(c.parameter) > 0; });
+      if (usesTriggers && Holds(s, false)) return Enter(i);
+      if (Holds(s, true)) return;
+      continue;
+    }
+    if (Holds(s, false)) return Enter(i);
+  }
+  if (state_ >= 0 && states[state_].when.empty()) return;
+  for (int i = 0; i < static_cast<int>(states.size()); ++i)
+    if (states[i].when.empty()) return Enter(i);
+}
+
+void Animator::Enter(int state) {
+  ClearShake();
+  state_ = state;
+  clock_ = 0.0;
+  lastFrame_ = -1;
+  shownFrame_ = -1;
+  for (const auto& c : states[state].when) {
+    auto t = triggerValues_.find(c.parameter);
+    if (t != triggerValues_.end() && c.value) t->second = false;
+  }
+}
+
+// ---------------------------------------------------------------- playing
+
+void Animator::Start() { Declare(); }
+
+void Animator::LateUpdate() {
+  Declare();
+  Choose();
+  if (state_ < 0) return;
+  Advance(world().time().deltaTime * std::max(0.f, speed));
+}
+
+int Animator::ClipLength(const AnimationState& s) const {
+  int length = static_cast<int>(s.frames.size());
+  for (const auto& e : s.events) length = std::max(length, e.frame + 1);
+  return std::max(length, 1);
+}
+
+void Animator::Advance(float step) {
+  const AnimationState& s = states[state_];
+  const int length = ClipLength(s);
+  if (step > 0.f) clock_ += step;
+  const int counted = s.fps > 0.f ? static_cast<int>(std::floor(clock_ * s.fps + kFrameEpsilon)) : 0;
+  const bool finished = !s.loop && counted >= length;
+  const int shown = s.loop ? counted % length : std::min(counted, length - 1);
+  if (shown != shownFrame_) {
+    shownFrame_ = shown;
+    Apply(shown);
+  }
+  // Every frame reached since the last call fires its events, once each.
+  const int first = s.loop ? std::max(lastFrame_ + 1, counted - length + 1) : lastFrame_ + 1;
+  const int last = s.loop ? counted : std::min(counted, length - 1);
+  const int playing = state_;
+  lastFrame_ = std::max(lastFrame_, last);
+  for (int k = first; k <= last; ++k) {
+    FireEvents(states[playing], k % length);
+    if (!isActiveAndEnabled() || gameObject().isDestroying() || state_ != playing) return;
+  }
+  // Keep the looping clock small over a long run.
+  if (s.loop && counted >= length) {
+    const int loops = counted / length;
+    clock_ -= static_cast<double>(loops) * length / s.fps;
+    lastFrame_ -= loops * length;
+  }
+  if (s.shake > 0.f && !finished) {
+    if (step > 0.f) Shake(s.shake);
+  } else {
+    ClearShake();
+  }
+}
+
+void Animator::Apply(int frame) {
+  const AnimationState& s = states[state_];
+  if (frame < 0 || frame >= static_cast<int>(s.frames.size()) || !s.frames[frame]) return;
+  if (auto* sr = gameObject().GetComponent<SpriteRenderer>()) sr->sprite = s.frames[frame];
+}
+
+void Animator::FireEvents(const AnimationState& s, int frame) {
+  std::vector<std::string> due;
+  for (const auto& e : s.events)
+    if (e.frame == frame) due.push_back(e.method);
+  for (const auto& method : due) {
+    std::vector<Component*> list;
+    for (const auto& k : gameObject().components()) list.push_back(k.get());
+    bool heard = false;
+    for (Component* k : list) {
+      if (gameObject().isDestroying()) return;
+      if (k->isActiveAndEnabled()) heard |= k->CallMethod(method);
+    }
+    if (!heard && reportedMisses_.insert(method).second)
+      Log("animation: no component of \"" + gameObject().Path() + "\" has a method \"" + method + "\"");
+  }
+}
+
+// ---------------------------------------------------------------- shake
+
+void Animator::Shake(float amount) {
+  auto next = [this] {
+    uint64_t& x = shakeSeed_;
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return static_cast<float>(x >> 40) / static_cast<float>(1u << 24) * 2.f - 1.f;
+  };
+  const float dx = next() * amount;
+  const float dy = next() * amount;
+  const Vec3 offset{dx, dy, 0.f};
+  if (auto* cam = gameObject().GetComponent<Camera>()) {
+    cam->shakeOffset = offset;
+  } else {
+    Transform& t = transform();
+    // Someone else moved the object since the last shake: that is the new rest place.
+    if (!shaking_ || t.version() != shakeVersion_) shakeRest_ = t.localPosition();
+    t.SetLocalPosition(shakeRest_ + offset);
+    shakeVersion_ = t.version();
+  }
+  shaking_ = true;
+}
+
+void Animator::ClearShake() {
+  if (!shaking_) return;
+  shaking_ = false;
+  if (auto* cam = gameObject().GetComponent<Camera>()) {
+    cam->shakeOffset = Vec3();
+  } else if (transform().version() == shakeVersion_) {
+    transform().SetLocalPosition(shakeRest_);
+  }
+}
+
+void Animator::OnDisable() { ClearShake(); }
+
+}  // namespace dd

@@ -1,0 +1,8 @@
+#include "engine/engine_registration.h"
+#include "platform/audio.h"
+
+namespace dd {
+
+void RegisterAudioComponents() { ComponentRegistry::Add<AudioSource>(); }
+
+}  // namespace dd

@@ -1,0 +1,49 @@
+#include "platform/render.h"
+
+namespace dd {
+
+void Camera::Describe(ClassBuilder<Camera>& c) {
+  c.Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("shakeOffset", &Camera::shakeOffset);
+}
+
+Camera* Camera::main(World& world) {
+  if (GameObject* tagged = world.FindWithTag("MainCamera")) {
+    for (Camera* c : tagged->GetComponents<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  }
+  for (GameObject* o : world.Objects()) {
+    if (o->isDestroying()) continue;
+    for (Camera* c : o->GetComponents<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
+
+// The view is centred on the camera (plus its shake); the height of the game
+// area always shows 2 * orthographicSize units, so wider screens see more to
+// the sides.
+float Camera::unitsPerPixel() const {
+  const ScreenSize& s = world().screen();
+  return s.height > 0 ? 2.f * orthographicSize / static_cast<float>(s.height) : 0.f;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const ScreenSize& s = world().screen();
+  const Vec3 eye = transform().position() + shakeOffset;
+  const float upp = unitsPerPixel();
+  return {eye.x + (screen.x - 0.5f * static_cast<float>(s.width)) * upp,
+          eye.y + (screen.y - 0.5f * static_cast<float>(s.height)) * upp, eye.z + screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
+  const ScreenSize& s = world().screen();
+  const Vec3 eye = transform().position() + shakeOffset;
+  const float upp = unitsPerPixel();
+  if (upp <= 0.f) return {0.f, 0.f, p.z - eye.z};
+  return {(p.x - eye.x) / upp + 0.5f * static_cast<float>(s.width),
+          (p.y - eye.y) / upp + 0.5f * static_cast<float>(s.height), p.z - eye.z};
+}
+
+}  // namespace dd

@@ -1,0 +1,53 @@
+#pragma once
+// The geometry of one collider in the frame of the body it belongs to: the
+// collider's own shape and offset, placed where the collider's object sits
+// on that body (a foot or a head below the runner's body). Engine-internal;
+// main thread, outside Box2D's step.
+#include <box2d/box2d.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics2d.h"
+
+namespace dd {
+
+// Where a collider's object sits in its body's frame.
+struct Pose2D {
+  Vec2 position;
+  float angle = 0.f;  // radians, counter-clockwise
+  Vec2 Apply(Vec2 p) const {
+    const float c = std::cos(angle), s = std::sin(angle);
+    return {position.x + c * p.x - s * p.y, position.y + s * p.x + c * p.y};
+  }
+};
+
+class ColliderShape {
+ public:
+  // Builds the shape of `c` placed at `pose`; false with `fault` set when the
+  // collider's values cannot make a shape (no size, a broken polygon).
+  static bool FromCollider(const Collider2D& c, const Pose2D& pose, ColliderShape& out, std::string& fault);
+
+  // Adds the shape to `body` with the collider's material; `c` is the
+  // fixture's user data, which the contact listener hands back.
+  b2Fixture* Attach(b2Body& body, const Collider2D& c) const;
+
+  bool operator==(const ColliderShape& o) const {
+    return circle_ == o.circle_ && radius_ == o.radius_ && points_ == o.points_;
+  }
+  bool operator!=(const ColliderShape& o) const { return !(*this == o); }
+
+ private:
+  bool circle_ = false;
+  float radius_ = 0.f;
+  std::vector<Vec2> points_;  // the centre of a circle, or the polygon's corners
+};
+
+// Where a collider's object sits on the object of `body`: the local
+// placements between them, composed. Exact for unchanged local placements,
+// so a moving body never looks like a changed collider.
+Pose2D PoseOnBody(const Transform& colliderObject, const Transform* bodyObject);
+
+float AngleAboutZ(Quat q);
+
+}  // namespace dd

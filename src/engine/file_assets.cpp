@@ -1,0 +1,254 @@
+// Named assets read from the assets folder: sprites/<name>.svg or .png,
+// fonts/<name>.ttf, sounds/<name>.wav. Each is read once and kept for the
+// process; a missing or broken one is logged once and comes back as nullptr.
+// Pictures and glyphs are rasterised by the renderer at the size they are
+// drawn; here a sprite only learns its file's pixel size.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/render.h"
+
+namespace dd {
+namespace {
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadBytes(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t Le16(const std::string& b, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Be32(const std::string& b, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+  return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// ---- sprites
+
+bool PngSize(const std::string& b, int* w, int* h) {
+  static const char signature[] = "\x89PNG\r\n\x1a\n";
+  if (b.size() < 24 || b.compare(0, 8, signature, 8) != 0 || b.compare(12, 4, "IHDR") != 0)
+    return false;
+  uint32_t width = Be32(b, 16), height = Be32(b, 20);
+  if (width == 0 || height == 0 || width > 1u << 20 || height > 1u << 20) return false;
+  *w = static_cast<int>(width);
+  *h = static_cast<int>(height);
+  return true;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The value of attribute `name` in the tag text, or "" when it has none.
+std::string Attribute(const std::string& tag, const std::string& name) {
+  size_t at = 0;
+  while ((at = tag.find(name, at)) != std::string::npos) {
+    bool startsWord = at > 0 && IsSpace(tag[at - 1]);
+    size_t p = at + name.size();
+    while (p < tag.size() && IsSpace(tag[p])) ++p;
+    if (startsWord && p < tag.size() && tag[p] == '=') {
+      ++p;
+      while (p < tag.size() && IsSpace(tag[p])) ++p;
+      if (p < tag.size() && (tag[p] == '"' || tag[p] == '\'')) {
+        size_t end = tag.find(tag[p], p + 1);
+        if (end != std::string::npos) return tag.substr(p + 1, end - p - 1);
+      }
+      return std::string();
+    }
+    at = p;
+  }
+  return std::string();
+}
+
+// A length in pixels ("64", "64px", "64.5"); 0 for percentages and other units.
+int PixelLength(const std::string& v) {
+  if (v.empty()) return 0;
+  char* end = nullptr;
+  double d = std::strtod(v.c_str(), &end);
+  std::string unit(end);
+  if (!(unit.empty() || unit == "px") || !(d > 0) || d > 1e6) return 0;
+  return static_cast<int>(d + 0.5);
+}
+
+bool SvgSize(const std::string& b, int* w, int* h) {
+  size_t open = b.find("<svg");
+  if (open == std::string::npos) return false;
+  size_t close = b.find('>', open);
+  if (close == std::string::npos) return false;
+  std::string tag = b.substr(open, close - open);
+  int width = PixelLength(Attribute(tag, "width"));
+  int height = PixelLength(Attribute(tag, "height"));
+  if (width <= 0 || height <= 0) {
+    double x, y, vw = 0, vh = 0;
+    std::string box = Attribute(tag, "viewBox");
+    for (char& c : box)
+      if (c == ',') c = ' ';
+    if (std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x, &y, &vw, &vh) != 4 || !(vw > 0) || !(vh > 0) ||
+        vw > 1e6 || vh > 1e6)
+      return false;
+    width = static_cast<int>(vw + 0.5);
+    height = static_cast<int>(vh + 0.5);
+  }
+  if (width <= 0 || height <= 0) return false;
+  *w = width;
+  *h = height;
+  return true;
+}
+
+// ---- sounds
+
+// A RIFF/WAVE file of 8- or 16-bit PCM, mono or stereo (mixed down to mono).
+// Returns an empty string on success, else what is wrong with it.
+std::string ParseWav(const std::string& b, AudioClip* clip) {
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+    return "not a RIFF/WAVE file";
+  int channels = 0, bits = 0, rate = 0, blockAlign = 0;
+  bool haveFormat = false;
+  size_t at = 12;
+  while (at + 8 <= b.size()) {
+    std::string id = b.substr(at, 4);
+    uint64_t size = Le32(b, at + 4);
+    size_t body = at + 8;
+    if (body + size > b.size()) return "chunk \"" + id + "\" runs past the end of the file";
+    if (id == "fmt ") {
+      if (size < 16) return "format chunk too short";
+      uint16_t tag = Le16(b, body);
+      channels = Le16(b, body + 2);
+      rate = static_cast<int>(Le32(b, body + 4));
+      blockAlign = Le16(b, body + 12);
+      bits = Le16(b, body + 14);
+      if (tag != 1 && tag != 0xFFFE) return "not PCM (format " + std::to_string(tag) + ")";
+      if (channels != 1 && channels != 2) return std::to_string(channels) + " channels";
+      if (bits != 8 && bits != 16) return std::to_string(bits) + "-bit samples";
+      if (rate < 1000 || rate > 192000) return "sample rate " + std::to_string(rate);
+      if (blockAlign != channels * bits / 8) return "inconsistent block size";
+      haveFormat = true;
+    } else if (id == "data") {
+      if (!haveFormat) return "data before the format chunk";
+      if (size % static_cast<uint64_t>(blockAlign) != 0) return "data ends inside a sample";
+      size_t frames = static_cast<size_t>(size) / static_cast<size_t>(blockAlign);
+      clip->sampleRate = rate;
+      clip->samples.resize(frames);
+      for (size_t f = 0; f < frames; ++f) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c) {
+          size_t p = body + f * static_cast<size_t>(blockAlign) + static_cast<size_t>(c * bits / 8);
+          sum += bits == 16 ? static_cast<int16_t>(Le16(b, p))
+                            : (static_cast<unsigned char>(b[p]) - 128) * 256;
+        }
+        clip->samples[f] = static_cast<int16_t>(sum / channels);
+      }
+      return std::string();
+    }
+    at = body + static_cast<size_t>(size) + (size & 1);  // chunks are padded to even sizes
+  }
+  return haveFormat ? "no data chunk" : "no format chunk";
+}
+
+class FileAssets : public Assets {
+ public:
+  explicit FileAssets(std::string root) : root_(std::move(root)) {}
+
+  const Sprite* GetSprite(const std::string& name) override {
+    auto it = sprites_.find(name);
+    if (it != sprites_.end()) return it->second.get();
+    return (sprites_[name] = LoadSprite(name)).get();
+  }
+
+  const Font* GetFont(const std::string& name) override {
+    auto it = fonts_.find(name);
+    if (it != fonts_.end()) return it->second.get();
+    std::unique_ptr<Font> font;
+    std::string path = root_ + "/fonts/" + name + ".ttf";
+    if (FileExists(path)) {
+      font = std::make_unique<Font>();
+      font->name = name;
+      font->path = path;
+    } else {
+      Log("assets: no font \"" + name + "\" (" + path + ")");
+    }
+    return (fonts_[name] = std::move(font)).get();
+  }
+
+  const AudioClip* GetClip(const std::string& name) override {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second.get();
+    return (clips_[name] = LoadClip(name)).get();
+  }
+
+  std::string root() const override { return root_; }
+
+ private:
+  std::unique_ptr<Sprite> LoadSprite(const std::string& name) {
+    const std::string base = root_ + "/sprites/" + name;
+    for (const char* ext : {".svg", ".png"}) {
+      std::string path = base + ext, bytes;
+      if (!FileExists(path)) continue;
+      auto sprite = std::make_unique<Sprite>();
+      sprite->name = name;
+      sprite->path = path;
+      bool sized = ReadBytes(path, &bytes) &&
+                   (ext[1] == 's' ? SvgSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight)
+                                  : PngSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight));
+      if (!sized) {
+        Log("assets: cannot read the size of sprite \"" + name + "\" (" + path + ")");
+        return nullptr;
+      }
+      return sprite;
+    }
+    Log("assets: no sprite \"" + name + "\" (" + base + ".svg or .png)");
+    return nullptr;
+  }
+
+  std::unique_ptr<AudioClip> LoadClip(const std::string& name) {
+    std::string path = root_ + "/sounds/" + name + ".wav", bytes;
+    if (!FileExists(path) || !ReadBytes(path, &bytes)) {
+      Log("assets: no sound \"" + name + "\" (" + path + ")");
+      return nullptr;
+    }
+    auto clip = std::make_unique<AudioClip>();
+    clip->name = name;
+    clip->path = path;
+    std::string fault = ParseWav(bytes, clip.get());
+    if (!fault.empty()) {
+      Log("assets: broken sound \"" + name + "\" (" + path + "): " + fault);
+      return nullptr;
+    }
+    return clip;
+  }
+
+  std::string root_;
+  std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
+  std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
+  std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
+};
+
+}  // namespace
+
+std::unique_ptr<Assets> CreateFileAssets(const std::string& assetsDir) {
+  return std::make_unique<FileAssets>(assetsDir);
+}
+
+}  // namespace dd

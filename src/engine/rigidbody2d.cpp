@@ -1,0 +1,47 @@
+#include "platform/physics2d.h"
+
+namespace dd {
+
+void Rigidbody2D::Describe(ClassBuilder<Rigidbody2D>& c) {
+  c.Field("bodyType", &Rigidbody2D::bodyType)
+      .Field("mass", &Rigidbody2D::mass)
+      .Field("gravityScale", &Rigidbody2D::gravityScale)
+      .Field("drag", &Rigidbody2D::drag)
+      .Field("angularDrag", &Rigidbody2D::angularDrag)
+      .Field("constraints", &Rigidbody2D::constraints)
+      .Field("bullet", &Rigidbody2D::bullet);
+}
+
+Vec2 Rigidbody2D::velocity() const { return handle ? world().physics().Velocity(*this) : pendingVelocity_; }
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (handle) {
+    world().physics().SetVelocity(*this, v);
+  } else {
+    pendingVelocity_ = v;
+    hasPendingVelocity_ = true;
+  }
+}
+float Rigidbody2D::angularVelocity() const { return handle ? world().physics().AngularVelocity(*this) : 0.f; }
+void Rigidbody2D::SetAngularVelocity(float w) {
+  if (handle) world().physics().SetAngularVelocity(*this, w);
+}
+void Rigidbody2D::SetGravityScale(float g) {
+  gravityScale = g;
+  if (handle) world().physics().Sync(*this);
+}
+void Rigidbody2D::SetConstraints(int c) {
+  constraints = c;
+  if (handle) world().physics().Sync(*this);
+}
+void Rigidbody2D::AddForce(Vec2 force) {
+  if (handle) pendingForce_ = pendingForce_ + force;
+}
+void Rigidbody2D::SetMass(float m) {
+  mass = m;
+  if (handle) world().physics().Sync(*this);
+}
+void Rigidbody2D::OnEnable() { world().physics().AddBody(*this); }
+void Rigidbody2D::OnDisable() { world().physics().RemoveBody(*this); }
+void Rigidbody2D::OnDestroy() { world().physics().RemoveBody(*this); }
+
+}  // namespace dd

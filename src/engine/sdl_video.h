@@ -1,0 +1,66 @@
+#pragma once
+// The game's screen: the SDL window (or an offscreen surface when headless),
+// its renderer, and the translation of SDL events into the world's input.
+//
+// One SdlVideo per process, created and used on the main thread only. It owns
+// SDL's video subsystem, SDL_image and SDL_ttf for its lifetime.
+//
+// The game area: a window whose aspect lies between 4:3 and 21:9 is all game
+// area; a narrower one gets bars above and below, a wider one bars at the
+// sides, and the game area keeps the nearest allowed aspect. World::screen()
+// always holds the game area's size in pixels, and every input position is in
+// game-area pixels with the origin at its bottom left, y up.
+#include <memory>
+#include <string>
+
+namespace dd {
+
+class World;
+
+struct VideoOptions {
+  bool headless = false;  // SDL's dummy video driver, a software renderer on an offscreen surface
+  int width = 1280;       // window size in screen coordinates (the headless surface is always 1280x720)
+  int height = 720;
+  std::string title = "Dribble Dash";
+  bool vsync = true;
+};
+
+// Where the game area lies in a drawable of the given pixel size.
+struct GameArea {
+  int x = 0, y = 0;  // top left, in drawable pixels (SDL's y down)
+  int width = 0, height = 0;
+};
+GameArea ComputeGameArea(int drawableWidth, int drawableHeight);
+
+class SdlVideo {
+ public:
+  // nullptr and `error` set when SDL cannot open a window or renderer.
+  static std::unique_ptr<SdlVideo> Create(const VideoOptions& options, std::string* error);
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  // Drains SDL's event queue into w.input() (the caller calls
+  // Input::BeginFrame first) and keeps w.screen() at the game area's size.
+  // Returns false when the window was closed or SDL asked to quit.
+  bool PollEvents(World& w);
+
+  // Draws the main camera's view, then the canvases, and presents. Meant as
+  // World::onRender. Headless it draws into the offscreen surface, which only
+  // costs time: a headless run may leave it out, as screenshots draw anew.
+  void Render(World& w);
+
+  // Draws the current state with a software renderer into a picture the size
+  // of w.screen() and writes it as PNG; works in window builds too.
+  bool SaveScreenshot(World& w, const std::string& pngPath, std::string* error);
+
+  bool headless() const { return headless_; }
+
+ private:
+  struct Impl;
+  SdlVideo();
+  std::unique_ptr<Impl> impl_;
+  bool headless_ = false;
+};
+
+}  // namespace dd

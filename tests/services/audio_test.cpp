@@ -1,0 +1,252 @@
+// Players on the audio devices: what a sound entry's player asks of the
+// device, the silent device's state, and the mixer on SDL's dummy driver.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace dd {
+namespace {
+
+AudioClip Tone(const std::string& name, float seconds, int rate = 22050) {
+  AudioClip c;
+  c.name = name;
+  c.sampleRate = rate;
+  c.samples.resize(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = static_cast<int16_t>((i % 50) * 200 - 5000);
+  return c;
+}
+
+// Writes down every call a player makes and answers like the silent device.
+class RecordingDevice : public AudioDevice {
+ public:
+  int OpenChannel() override {
+    calls.push_back("open");
+    return inner_->OpenChannel();
+  }
+  void CloseChannel(int ch) override {
+    calls.push_back("close " + std::to_string(ch));
+    inner_->CloseChannel(ch);
+  }
+  void Prepare(int ch, const AudioClip* clip, float pitch) override {
+    calls.push_back("prepare " + std::to_string(ch) + " " + (clip ? clip->name : "none") + " " + Num(pitch));
+    inner_->Prepare(ch, clip, pitch);
+  }
+  void Play(int ch, float volume, bool loop) override {
+    calls.push_back("play " + std::to_string(ch) + " " + Num(volume) + (loop ? " loop" : ""));
+    inner_->Play(ch, volume, loop);
+  }
+  void Stop(int ch) override {
+    calls.push_back("stop " + std::to_string(ch));
+    inner_->Stop(ch);
+  }
+  void SetVolume(int ch, float volume) override {
+    calls.push_back("volume " + std::to_string(ch) + " " + Num(volume));
+    inner_->SetVolume(ch, volume);
+  }
+  bool IsPlaying(int ch) const override { return inner_->IsPlaying(ch); }
+
+  std::vector<std::string> calls;
+
+ private:
+  static std::string Num(float v) {
+    char b[16];
+    snprintf(b, sizeof b, "%.2f", v);
+    return b;
+  }
+  std::unique_ptr<AudioDevice> inner_ = CreateNullAudioDevice();
+};
+
+struct PlayerFixture : ::testing::Test {
+  RecordingDevice device;
+  AudioClip coin = Tone("Coin", 0.5f);
+  AudioClip music = Tone("Music2", 2.f);
+  std::unique_ptr<World> world;
+  std::vector<std::string> sounds;
+
+  void SetUp() override {
+    Services s;
+    s.audio = &device;
+    world = std::make_unique<World>(s);
+    SetTraceSink([this](const std::string& kind, const Json& f) {
+      if (kind == "sound") sounds.push_back(f.at("name").get<std::string>());
+    });
+  }
+  void TearDown() override { SetTraceSink(nullptr); }
+
+  AudioSource& Player(const AudioClip* clip, float volume = 1.f, float pitch = 1.f, bool loop = false) {
+    auto& p = world->CreateObject("Sound").AddComponent<AudioSource>();
+    p.clip = clip;
+    p.volume = volume;
+    p.pitch = pitch;
+    p.loop = loop;
+    return p;
+  }
+};
+
+TEST_F(PlayerFixture, FirstPlayOpensAChannelAndPreparesTheClipAtItsPitch) {
+  AudioSource& p = Player(&coin, 0.8f, 1.2f);
+  EXPECT_TRUE(device.calls.empty()) << "nothing reaches the device before the first play";
+  EXPECT_FALSE(p.isPlaying());
+  p.Play();
+  EXPECT_TRUE(p.isPlaying());
+  p.Play();  // a replay restarts from the start, without preparing again
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"open", "prepare 0 Coin 1.20", "play 0 0.80", "play 0 0.80"}));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"Coin", "Coin"}));
+}
+
+TEST_F(PlayerFixture, StopMuteAndLoopAsTheSoundEntrySetsThem) {
+  AudioSource& a = Player(&coin, 0.5f);
+  AudioSource& b = Player(&music, 0.3f, 1.f, true);
+  a.Play();
+  b.Play();
+  b.SetMute(true);
+  EXPECT_TRUE(b.isPlaying()) << "a muted player keeps playing";
+  a.Stop();
+  EXPECT_FALSE(a.isPlaying());
+  EXPECT_TRUE(b.isPlaying());
+  b.Play();  // replaying a muted player keeps it silent
+  b.SetMute(false);
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"open", "prepare 0 Coin 1.00", "play 0 0.50", "open",
+                                                    "prepare 1 Music2 1.00", "play 1 0.30 loop", "volume 1 0.00",
+                                                    "stop 0", "play 1 0.00 loop", "volume 1 0.30"}));
+}
+
+TEST_F(PlayerFixture, AChangedClipOrPitchIsPreparedAgain) {
+  AudioSource& p = Player(&coin);
+  p.Play();
+  p.pitch = 0.5f;
+  p.Play();
+  p.clip = &music;
+  p.Play();
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"open", "prepare 0 Coin 1.00", "play 0 1.00",
+                                                    "prepare 0 Coin 0.50", "play 0 1.00", "prepare 0 Music2 0.50",
+                                                    "play 0 1.00"}));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"Coin", "Coin", "Music2"}));
+}
+
+TEST_F(PlayerFixture, WithoutAClipNothingPlaysOrIsTraced) {
+  AudioSource& p = Player(nullptr);
+  p.Play();
+  p.Stop();
+  p.SetMute(true);
+  EXPECT_FALSE(p.isPlaying());
+  EXPECT_TRUE(device.calls.empty());
+  EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(PlayerFixture, ADestroyedPlayerGivesItsChannelBack) {
+  AudioSource& p = Player(&coin);
+  p.Play();
+  world->Destroy(p.gameObject());
+  world->Frame(1.f / 60);
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"open", "prepare 0 Coin 1.00", "play 0 1.00", "stop 0", "close 0"}));
+  Player(&music).Play();
+  EXPECT_EQ(device.calls[6], "prepare 0 Music2 1.00") << "the freed channel is used again";
+}
+
+TEST(NullAudio, KeepsEachChannelsPlayingState) {
+  auto device = CreateNullAudioDevice();
+  AudioClip clip = Tone("Jump", 0.1f), empty;
+  const int a = device->OpenChannel(), b = device->OpenChannel(), c = device->OpenChannel();
+  EXPECT_NE(a, b);
+  device->Prepare(a, &clip, 1.f);
+  device->Prepare(b, &clip, 2.f);
+  device->Prepare(c, &empty, 1.f);
+  device->Play(a, 1.f, false);
+  device->Play(b, 0.f, true);
+  device->Play(c, 1.f, false);
+  EXPECT_TRUE(device->IsPlaying(a));
+  EXPECT_TRUE(device->IsPlaying(b)) << "volume 0 still plays";
+  EXPECT_FALSE(device->IsPlaying(c)) << "an empty clip has nothing to play";
+  device->Stop(a);
+  EXPECT_FALSE(device->IsPlaying(a));
+  EXPECT_TRUE(device->IsPlaying(b));
+  device->CloseChannel(b);
+  EXPECT_FALSE(device->IsPlaying(b));
+  EXPECT_FALSE(device->IsPlaying(99));
+  EXPECT_FALSE(device->IsPlaying(-1));
+  device->Play(99, 1.f, false);  // unknown channels are ignored
+}
+
+TEST(NullAudio, AWorldWithoutADeviceStillRunsItsPlayers) {
+  World world{Services{}};
+  AudioClip clip = Tone("Win", 0.2f);
+  auto& p = world.CreateObject("Sound").AddComponent<AudioSource>();
+  p.clip = &clip;
+  p.Play();
+  EXPECT_TRUE(p.isPlaying());
+  p.Stop();
+  EXPECT_FALSE(p.isPlaying());
+}
+
+// Waits until `done` holds, for at most `seconds` of real time.
+template <class F>
+bool Within(double seconds, F done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(MixerAudio, PlaysStopsAndLoopsOnTheDummyDriver) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto device = CreateMixerAudioDevice();
+  ASSERT_NE(device, nullptr) << "SDL's dummy audio driver should always open";
+  AudioClip shortClip = Tone("Click", 0.05f), longClip = Tone("Music1", 0.05f);
+  const int once = device->OpenChannel(), looped = device->OpenChannel(), idle = device->OpenChannel();
+  device->Prepare(once, &shortClip, 1.5f);
+  device->Prepare(looped, &longClip, 0.5f);
+  EXPECT_FALSE(device->IsPlaying(once));
+  device->Play(once, 1.f, false);
+  device->Play(looped, 0.f, true);
+  EXPECT_TRUE(device->IsPlaying(once));
+  EXPECT_TRUE(device->IsPlaying(looped));
+  EXPECT_FALSE(device->IsPlaying(idle));
+  EXPECT_TRUE(Within(3.0, [&] { return !device->IsPlaying(once); })) << "a clip played once ends";
+  EXPECT_TRUE(device->IsPlaying(looped)) << "a looping clip goes on";
+  device->Play(once, 1.f, false);
+  EXPECT_TRUE(device->IsPlaying(once)) << "a finished clip plays again from the start";
+  device->Stop(looped);
+  EXPECT_FALSE(device->IsPlaying(looped));
+  device->CloseChannel(once);
+  EXPECT_FALSE(device->IsPlaying(once));
+  const int reused = device->OpenChannel();
+  EXPECT_EQ(reused, once);
+  EXPECT_FALSE(device->IsPlaying(reused)) << "a reopened channel starts empty";
+  device->Play(reused, 1.f, false);
+  EXPECT_FALSE(device->IsPlaying(reused));
+}
+
+TEST(MixerAudio, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce) {
+  std::vector<std::string> lines;
+  SetLogSink([&](const std::string& l) { lines.push_back(l); });
+  const char* before = getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_EQ(CreateMixerAudioDevice(), nullptr);
+  auto first = OpenAudioOrSilence();
+  auto second = OpenAudioOrSilence();
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  SetLogSink([](const std::string& l) { fprintf(stderr, "%s\n", l.c_str()); });
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(lines, std::vector<std::string>{"audio: no audio device, running silently"});
+  AudioClip clip = Tone("Coin", 0.1f);
+  const int ch = first->OpenChannel();
+  first->Prepare(ch, &clip, 1.f);
+  first->Play(ch, 1.f, false);
+  EXPECT_TRUE(first->IsPlaying(ch));
+}
+
+}  // namespace
+}  // namespace dd
