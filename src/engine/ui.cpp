@@ -37,7 +37,9 @@ void Text::Describe(ClassBuilder<Text>& c) {
 }
 
 void Button::Describe(ClassBuilder<Button>& c) {
-  c.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+  c.Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("shortcuts", &Button::shortcuts);
 }
 
 void Slider::Describe(ClassBuilder<Slider>& c) {
@@ -255,6 +257,23 @@ void DeliverUiEvents(World& w) {
     s.pressed = nullptr;
     s.pressedId = 0;
     if (same) b->Click();
+  }
+
+  // Keys that press buttons, as a desktop player expects of the on-screen ones.
+  bool anyKey = false;
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) anyKey |= in.GetKeyDown(static_cast<Key>(k));
+  if (anyKey) {
+    std::vector<Button*> pressed;
+    for (GameObject* o : w.Objects()) {
+      Button* b = o->GetComponent<Button>();
+      if (!b || !b->isActiveAndEnabled()) continue;
+      for (Key k : b->shortcuts)
+        if (in.GetKeyDown(k)) {
+          pressed.push_back(b);
+          break;
+        }
+    }
+    for (Button* b : pressed) b->Click();
   }
 
   std::vector<std::string> queued;

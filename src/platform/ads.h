@@ -11,17 +11,20 @@ namespace dd {
 struct AdRequest {
   std::vector<std::string> testDevices;
 
-  class Builder {
-   public:
-    Builder& AddTestDevice(std::string id) {
-      r_.testDevices.push_back(std::move(id));
-      return *this;
-    }
-    AdRequest Build() const { return r_; }
+  class Builder;
+};
 
-   private:
-    AdRequest r_;
-  };
+// Defined outside AdRequest, which must be complete for the builder to hold one.
+class AdRequest::Builder {
+ public:
+  Builder& AddTestDevice(std::string id) {
+    r_.testDevices.push_back(std::move(id));
+    return *this;
+  }
+  AdRequest Build() const { return r_; }
+
+ private:
+  AdRequest r_;
 };
 
 constexpr const char* kSimulatorTestDevice = "SIMULATOR";

@@ -1,11 +1,13 @@
 #pragma once
 // What the player did this frame: keys, the primary pointer and touches.
-// Screen positions are pixels of the window with the origin at the bottom
-// left and y growing upwards. The app (or a test) feeds it between frames;
+// Screen positions are pixels of the game area (the window less any bars
+// that keep the game's aspect) with the origin at the bottom left and y
+// growing upwards. The app (or a test) feeds it between frames;
 // the game reads it from its hooks.
 #include <string>
 #include <vector>
 
+#include "fields.h"
 #include "math.h"
 
 namespace dd {
@@ -13,6 +15,12 @@ namespace dd {
 enum class Key { Escape, Space, Return, Left, Right, Up, Down, Count };
 // Key names of scripted input and of the command line: "escape", "space", ...
 bool KeyFromName(const std::string& name, Key& out);
+template <>
+struct EnumNames<Key> {
+  static constexpr std::pair<const char*, Key> values[] = {
+      {"escape", Key::Escape}, {"space", Key::Space}, {"return", Key::Return}, {"left", Key::Left},
+      {"right", Key::Right},   {"up", Key::Up},       {"down", Key::Down}};
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -164,7 +164,8 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool e);
-  bool isActiveAndEnabled() const { return live_; }
+  bool isActiveAndEnabled() const { return live_ && !destroyed_; }
+  bool isDestroyed() const { return destroyed_; }
 
   // Timers by method name, on the scaled clock. The method must be listed in
   // the class's Describe. Calls belong to this component and end with it.

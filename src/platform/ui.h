@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "input.h"
 #include "render.h"
 #include "scene.h"
 
@@ -103,6 +104,8 @@ class Button : public Component {
  public:
   bool interactable = true;
   std::vector<ButtonBinding> onClick;  // scene bindings, called first, in order
+  // Desktop keys that press this button (Space for the jump button).
+  std::vector<Key> shortcuts;
 
   void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
   void RemoveAllListeners() { listeners_.clear(); }

@@ -115,6 +115,23 @@ TEST_F(ButtonTest, ALabelOnAButtonBelongsToIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonTest, AShortcutKeyPressesAShownButtonOncePerPress) {
+  int jumps = 0, pauses = 0;
+  Button& jump = AddButton("Jump", &jumps);
+  jump.shortcuts = {Key::Space};
+  AddButton("Pause", &pauses);
+  tw.input().KeyDown(Key::Space);
+  tw.Step();
+  tw.Step(3);  // held, not pressed again
+  EXPECT_EQ(jumps, 1);
+  EXPECT_EQ(pauses, 0);
+  tw.input().KeyUp(Key::Space);
+  jump.gameObject().SetActive(false);
+  tw.input().KeyDown(Key::Space);
+  tw.Step();
+  EXPECT_EQ(jumps, 1);  // a hidden button takes no keys
+}
+
 TEST_F(ButtonTest, QueuedClicksArriveInTheUpdatePhaseOfTheNextFrame) {
   int clicks = 0;
   Button& b = AddButton("Play", &clicks);

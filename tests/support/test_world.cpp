@@ -16,6 +16,7 @@ TestWorld::TestWorld(TestWorldOptions options) : app_(options.language), audio_(
   s.app = &app_;
   s.audio = audio_.get();
   s.assets = assets_.get();
+  s.ads = options.ads;
   s.scenesDir = options.scenesDir;
   world_ = std::make_unique<World>(s, options.seed);
 }

@@ -18,6 +18,8 @@ struct TestWorldOptions {
   std::string assetsDir;
   SystemLanguage language = SystemLanguage::English;
   uint64_t seed = 1;
+  // The ad network the world reaches (not owned); none: the game has no ads.
+  AdsSdk* ads = nullptr;
 
   static TestWorldOptions Scenes(std::string dir) {
     TestWorldOptions o;

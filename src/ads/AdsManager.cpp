@@ -1,0 +1,186 @@
+#include "ads/AdsManager.h"
+
+#include <cstdio>
+
+#include "build_settings.h"
+#include "core/GameManager.h"
+#include "platform/log.h"
+
+namespace dd {
+
+AdsManager* AdsManager::instanceAD = nullptr;
+
+namespace {
+
+// The reward's amount as the network's default decimal text: 50 reads "50",
+// 2.5 reads "2.5".
+std::string AmountText(double amount) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", amount);
+  return buf;
+}
+
+}  // namespace
+
+void AdsManager::Describe(ClassBuilder<AdsManager>& c) {
+  c.Method("RequestBanner", &AdsManager::RequestBanner)
+      .Method("RequestInterstitial", &AdsManager::RequestInterstitial)
+      .Method("RequestRewardBasedVideo", &AdsManager::RequestRewardBasedVideo)
+      .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
+      .Method("ShowRewardBasedVideo", &AdsManager::ShowRewardBasedVideo);
+}
+
+void AdsManager::Awake() { MakeSingleten(); }
+
+void AdsManager::MakeSingleten() {
+  if (instanceAD != nullptr && instanceAD != this) {
+    world().Destroy(gameObject());
+    return;
+  }
+  instanceAD = this;
+  isSurvivor_ = true;
+  world().DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::OnDestroy() {
+  if (instanceAD == this) instanceAD = nullptr;
+}
+
+AdsSdk* AdsManager::sdk() const { return world().services().ads; }
+
+// Without an ad network (none configured) nothing is loaded and every show
+// finds its ad not ready.
+void AdsManager::Start() {
+  if (!isSurvivor_ || sdk() == nullptr) return;
+  sdk()->Initialize(build::kAdAppId);
+  rewardBasedVideo = &sdk()->RewardBasedVideoInstance();
+  RewardBasedVideoAd& v = *rewardBasedVideo;
+  v.OnAdLoaded += [this] { HandleRewardBasedVideoLoaded(); };
+  v.OnAdFailedToLoad += [this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); };
+  v.OnAdOpening += [this] { HandleRewardBasedVideoOpened(); };
+  v.OnAdStarted += [this] { HandleRewardBasedVideoStarted(); };
+  v.OnAdRewarded += [this](const Reward& r) { HandleRewardBasedVideoRewarded(r); };
+  v.OnAdClosed += [this] { HandleRewardBasedVideoClosed(); };
+  v.OnAdLeavingApplication += [this] { HandleRewardBasedVideoLeftApplication(); };
+  RequestInterstitial();
+  RequestRewardBasedVideo();
+}
+
+AdRequest AdsManager::CreateAdRequest() const {
+  return AdRequest::Builder().AddTestDevice(kSimulatorTestDevice).AddTestDevice(build::kAdTestDevice).Build();
+}
+
+void AdsManager::RequestInterstitial() {
+  if (sdk() == nullptr) return;
+  interstitial = sdk()->CreateInterstitial(build::kAdUnitInterstitial);
+  InterstitialAd& ad = *interstitial;
+  ad.OnAdLoaded += [this] { HandleInterstitialLoaded(); };
+  ad.OnAdFailedToLoad += [this](const std::string& m) { HandleInterstitialFailedToLoad(m); };
+  ad.OnAdOpening += [this] { HandleInterstitialOpened(); };
+  ad.OnAdClosed += [this] { HandleInterstitialClosed(); };
+  ad.OnAdLeavingApplication += [this] { HandleInterstitialLeftApplication(); };
+  ad.LoadAd(CreateAdRequest());
+}
+
+void AdsManager::RequestRewardBasedVideo() {
+  if (rewardBasedVideo == nullptr) return;
+  rewardBasedVideo->LoadAd(CreateAdRequest(), build::kAdUnitRewarded);
+}
+
+void AdsManager::RequestBanner() {
+  if (sdk() == nullptr) return;
+  bannerView = sdk()->CreateBanner(build::kAdUnitBanner, AdSize::SmartBanner(), AdPosition::Bottom);
+  BannerView& b = *bannerView;
+  b.OnAdLoaded += [this] { HandleAdLoaded(); };
+  b.OnAdFailedToLoad += [this](const std::string& m) { HandleAdFailedToLoad(m); };
+  b.OnAdOpening += [this] { HandleAdOpened(); };
+  b.OnAdClosed += [this] { HandleAdClosed(); };
+  b.OnAdLeavingApplication += [this] { HandleAdLeftApplication(); };
+  b.LoadAd(CreateAdRequest());
+}
+
+// A loss before start-up has made the first interstitial finds none: that is
+// an interstitial not loaded.
+void AdsManager::ShowInterstitial() {
+  if (interstitial != nullptr && interstitial->IsLoaded()) {
+    interstitial->Show();
+    return;
+  }
+  Log("Interstitial is not ready yet");
+}
+
+void AdsManager::ShowRewardBasedVideo() {
+  if (rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded()) {
+    rewardBasedVideo->Show();
+    return;
+  }
+  Log("Reward based video ad is not ready yet");
+  RequestRewardBasedVideo();
+}
+
+// ---- rewarded video
+
+void AdsManager::HandleRewardBasedVideoLoaded() { Log("HandleRewardBasedVideoLoaded event received"); }
+
+// A video is always kept coming: a failed load is tried again at once.
+void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
+  Log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+  RequestRewardBasedVideo();
+}
+
+// The next video loads while this one plays.
+void AdsManager::HandleRewardBasedVideoOpened() {
+  Log("HandleRewardBasedVideoOpened event received");
+  RequestRewardBasedVideo();
+}
+
+void AdsManager::HandleRewardBasedVideoStarted() { Log("HandleRewardBasedVideoStarted event received"); }
+
+// May run on the network's thread: the flag is the only thing touched, and
+// the scene that finds it raised decides what the reward is worth.
+void AdsManager::HandleRewardBasedVideoRewarded(const Reward& reward) {
+  Log("HandleRewardBasedVideoRewarded event received for " + AmountText(reward.amount) + " " +
+      reward.type);
+  GameManager::instance->isReward = true;
+}
+
+void AdsManager::HandleRewardBasedVideoClosed() {
+  Log("HandleRewardBasedVideoClosed event received");
+  RequestRewardBasedVideo();
+}
+
+void AdsManager::HandleRewardBasedVideoLeftApplication() {
+  Log("HandleRewardBasedVideoLeftApplication event received");
+}
+
+// ---- interstitial: never reloaded here; the level asks for the next one.
+
+void AdsManager::HandleInterstitialLoaded() { Log("HandleInterstitialLoaded event received"); }
+
+void AdsManager::HandleInterstitialFailedToLoad(const std::string& message) {
+  Log("HandleInterstitialFailedToLoad event received with message: " + message);
+}
+
+void AdsManager::HandleInterstitialOpened() { Log("HandleInterstitialOpened event received"); }
+
+void AdsManager::HandleInterstitialClosed() { Log("HandleInterstitialClosed event received"); }
+
+void AdsManager::HandleInterstitialLeftApplication() {
+  Log("HandleInterstitialLeftApplication event received");
+}
+
+// ---- banner
+
+void AdsManager::HandleAdLoaded() { Log("HandleAdLoaded event received"); }
+
+void AdsManager::HandleAdFailedToLoad(const std::string& message) {
+  Log("HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void AdsManager::HandleAdOpened() { Log("HandleAdOpened event received"); }
+
+void AdsManager::HandleAdClosed() { Log("HandleAdClosed event received"); }
+
+void AdsManager::HandleAdLeftApplication() { Log("HandleAdLeftApplication event received"); }
+
+}  // namespace dd

@@ -1,0 +1,9 @@
+#include "ads/ads_registration.h"
+
+#include "ads/AdsManager.h"
+
+namespace dd {
+
+void RegisterAdsComponents() { ComponentRegistry::Add<AdsManager>(); }
+
+}  // namespace dd

@@ -1,0 +1,109 @@
+#pragma once
+// The desktop build's ad network. It never leaves the machine: loads succeed
+// about a second after they are asked for (or, in the failing mode, fail
+// then with "No fill: offline"), and a shown ad is a full-screen overlay made
+// of the world's own UI that the player closes. A rewarded video pays out
+// (type "coins", amount 50) only when it has played to its end before it is
+// closed.
+//
+// Events reach their handlers on the network's own worker thread, a little
+// after what caused them, as a real network's do. The network's clock only
+// moves in Tick, by the world's real frame time (the fixed frame time when
+// headless), and Tick waits until the worker has delivered every event then
+// due, so a run with the same input gives the same events in the same order.
+//
+// Threads: Tick and the AdsSdk calls of the game come from the main thread;
+// the handlers the worker calls may call LoadAd again (from the worker).
+// The overlay's objects are made, changed and removed only inside Tick.
+// While an overlay is up the game's time scale is 0 (the game stands still
+// beneath the ad); closing it restores the scale it had.
+// Ads the game lets go of while shown still deliver their remaining events.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ads.h"
+
+namespace dd {
+
+class World;
+class GameObject;
+class Slider;
+class Text;
+class UIRect;
+
+class OfflineAds : public AdsSdk {
+ public:
+  enum class Mode { Fill, Fail };
+  static constexpr double kLoadDelay = 1.0;     // seconds from a load to its result
+  static constexpr double kEventDelay = 0.05;   // seconds from a cause to its event
+  static constexpr double kVideoLength = 5.0;   // seconds a video must play to pay out
+  static constexpr const char* kNoFill = "No fill: offline";
+  static constexpr const char* kRewardType = "coins";
+  static constexpr double kRewardAmount = 50;
+  static constexpr const char* kOverlayName = "AdOverlay";  // its close button is "AdOverlay/Close"
+
+  explicit OfflineAds(Mode mode = Mode::Fill);
+  ~OfflineAds() override;  // stops the worker; undelivered events are dropped
+  OfflineAds(const OfflineAds&) = delete;
+  OfflineAds& operator=(const OfflineAds&) = delete;
+
+  void Initialize(const std::string& appId) override;
+  std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
+  RewardBasedVideoAd& RewardBasedVideoInstance() override;
+  std::unique_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
+                                           AdPosition position) override;
+
+  // Main thread, once per frame after World::Frame: moves the clock on by the
+  // frame's real duration, lets the worker deliver what is due, waits for it,
+  // then builds, plays or removes the overlay.
+  void Tick(World& world);
+  bool overlayShown() const { return overlay_ != nullptr; }
+
+  // ---- used by the ads
+  struct Core;
+  // Runs `fire` on the worker once the clock has passed now + delay.
+  void Schedule(double delay, std::function<void()> fire);
+  void RequestLoad(const std::shared_ptr<Core>& core);
+  void RequestShow(const std::shared_ptr<Core>& core);
+
+ private:
+  class Interstitial;
+  class RewardedVideo;
+  class Banner;
+  struct Pending {
+    double due;
+    uint64_t seq;
+    std::function<void()> fire;
+  };
+  struct Overlay;
+
+  void WorkerLoop();
+  bool PopDue(Pending& out);
+  void StartOverlay(World& world, const std::shared_ptr<Core>& core);
+  void PlayOverlay(World& world, double dt);
+  void CloseOverlay(World& world);
+
+  const Mode mode_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable delivered_;
+  double now_ = 0.0;
+  uint64_t nextSeq_ = 1;
+  std::vector<Pending> pending_;
+  uint64_t ticksAsked_ = 0;
+  uint64_t ticksDone_ = 0;
+  bool stop_ = false;
+  std::shared_ptr<Core> showAsked_;  // a show waiting for the next Tick
+
+  std::unique_ptr<RewardedVideo> rewarded_;
+  std::unique_ptr<Overlay> overlay_;  // main thread (Tick) only
+  std::thread worker_;
+};
+
+}  // namespace dd

@@ -1,0 +1,182 @@
+// The level controller's outcomes and in-run buttons: the loss, the win, the
+// second chance, the scene changes, the video, the pause toggle and the two
+// power-ups. Lose, PlayerWin and SaveMeOnClick are the only places where the
+// run's coins reach the saved record.
+#include <string>
+#include <vector>
+
+#include "ads/AdsManager.h"
+#include "core/GameManager.h"
+#include "core/SoundManager.h"
+#include "level/Foot.h"
+#include "level/LevelManager.h"
+#include "level/Player.h"
+#include "platform/physics2d.h"
+
+namespace dd {
+
+namespace {
+
+constexpr int kSecondChancePrice = 50;
+constexpr int kFireBallPrice = 50;
+constexpr int kSuperJumpPrice = 40;
+constexpr float kSecondChanceLead = 25.f;  // how far ahead of the runner the ball comes back
+constexpr int kLastLevel = 5;
+
+void SetShown(GameObject* o, bool shown) { o->SetActive(shown); }
+bool Shown(const GameObject* o) { return o->activeInHierarchy(); }
+
+// Banks the run: the high score when beaten, the run's coins and `level`,
+// keeping the player's switches as stored; then writes the end panels'
+// high-score line with the high score read back after the save.
+void SaveOutcome(LevelManager& lm, int level) {
+  GameManager& gm = *GameManager::instance;
+  SaveGameData saved = gm.LoadGame();
+  const bool beaten = saved.HighScore < lm.Score;
+  gm.SaveGame(beaten ? lm.Score : saved.HighScore, lm.Coin, saved.isMusic, saved.isSound,
+              saved.isFirstTime, saved.isArabic, level);
+  lm.TextHighScore->text = gm.GetText(beaten ? Words::NewHIGHSCORE : Words::HIGHSCORE) + " : " +
+                           std::to_string(gm.LoadGame().HighScore);
+}
+
+}  // namespace
+
+void LevelManager::Lose() {
+  // In the training, a loss behind its win panel only keeps the adverts going.
+  if (!(Shown(PanelWin) && isTrainning)) {
+    SaveOutcome(*this, GameManager::instance->LoadGame().level);
+    SetShown(PanelLose, true);
+    if (Coin >= kSecondChancePrice) {
+      SetShown(SaveMeButton, true);
+      SetShown(ButtonVideo, false);
+    } else {
+      SetShown(SaveMeButton, false);
+      // The free second chance by video is offered once per scene load.
+      if (OnceVideo) {
+        OnceVideo = false;
+        SetShown(ButtonVideo, true);
+      } else {
+        SetShown(ButtonVideo, false);
+      }
+    }
+    SoundManager::instance->stopAllMusic();
+    CancelInvoke("GenerateBlock");
+    CancelInvoke("GenerateCoin");
+    player->GetComponent<Player>()->speed = 0.f;
+  }
+  Invoke("RequestAds", 1.f);
+  AdsManager::instanceAD->ShowInterstitial();
+}
+
+void LevelManager::PlayerWin() {
+  player->GetComponent<Player>()->speed = 0.f;
+  SetShown(PanelWin, true);
+  SetShown(PanelLose, false);
+  SoundManager::instance->PlaySound("Win");
+  ball->GetComponent<Rigidbody2D>()->SetVelocity({0.f, 0.f});
+
+  GameManager& gm = *GameManager::instance;
+  const std::string& scene = world().activeSceneName();
+  const bool moreToCome = scene == "1" || scene == "2" || scene == "3" || scene == "4";
+  TextWin->text = gm.GetText(moreToCome ? Words::winLeveNext : Words::winLevelSoon);
+
+  int level = gm.LoadGame().level + 1;
+  if (scene == "5" || level > kLastLevel) level = kLastLevel;
+  SaveOutcome(*this, level);
+
+  // The score stands frozen on the old target; this keeps the win from firing again.
+  TargetScore += 1;
+}
+
+void LevelManager::SaveMeOnClick() {
+  SoundManager::instance->PlaySound("Click");
+  Vec3 runner = player->transform().position();
+  ball->transform().SetPosition({runner.x + kSecondChanceLead, runner.y, runner.z});
+  imageSlider->color = Color::Green();
+
+  GameManager& gm = *GameManager::instance;
+  SaveGameData saved = gm.LoadGame();
+  gm.SaveGame(saved.HighScore, Coin - kSecondChancePrice, saved.isMusic, saved.isSound,
+              saved.isFirstTime, saved.isArabic, saved.level);
+  Coin -= kSecondChancePrice;
+
+  SetShown(PanelLose, false);
+  const int track = world().random().Range(0, static_cast<int>(musics.size()));
+  SoundManager::instance->PlayMusic(musics[track]);
+
+  // The spawner hangs the obstacles and the enemy under the controller: clear them all.
+  const std::vector<Transform*> spawned = transform().children();
+  for (Transform* child : spawned) world().Destroy(child->gameObject());
+
+  // Spawning comes back as at start-up; the first-launch training has none.
+  if (!gm.LoadGame().isFirstTime) {
+    InvokeRepeating("GenerateCoin", 5.f, timeCoin);
+    InvokeRepeating("GenerateBlock", 8.f, timeBlcok);
+  }
+  player->GetComponent<Player>()->speed = oldSpeed;
+  player->GetComponent<Animator>()->speed = 1.f;
+  Invoke("DelayToChangeFirstTimeLose", 1.f);
+}
+
+void LevelManager::DelayToChangeFirstTimeLose() { isFirstTimeLose = true; }
+
+void LevelManager::RestartGameOnclick() {
+  world().LoadSceneAsync(world().activeSceneName());
+  SetShown(PanelLose, false);
+  SoundManager::instance->PlaySound("Click");
+}
+
+void LevelManager::BacktoMainMenu() {
+  world().LoadSceneAsync("MainMenu");
+  SoundManager::instance->PlaySound("Click");
+}
+
+void LevelManager::winOnClick() {
+  SoundManager::instance->stopAllMusic();
+  world().LoadSceneAsync(std::to_string(GameManager::instance->LoadGame().level));
+  world().time().timeScale = 1.f;
+}
+
+void LevelManager::FreeGoldOnClick() {
+  SoundManager::instance->PlaySound("Click");
+  AdsManager::instanceAD->ShowRewardBasedVideo();
+}
+
+void LevelManager::RequestAds() { AdsManager::instanceAD->RequestInterstitial(); }
+
+void LevelManager::PuseGameOnClick() {
+  float& scale = world().time().timeScale;
+  Image* image = ButtonPuse->GetComponent<Image>();
+  if (scale == 0.f) {
+    scale = 1.f;
+    image->sprite = ButtonPuseSprite[0];
+  } else {
+    scale = 0.f;
+    image->sprite = ButtonPuseSprite[1];
+  }
+}
+
+void LevelManager::FireBallOnClick() {
+  SoundManager::instance->PlaySound("PowerUp");
+  SetShown(ball, false);
+  SetShown(fireBall, true);
+  fireBall->transform().SetPosition(ball->transform().position());
+  ball = fireBall;
+  Player* runner = player->GetComponent<Player>();
+  runner->Ball = fireBall;
+  foot->ball = fireBall;
+  fireBall->GetComponent<Rigidbody2D>()->AddForce({runner->speed * 80.f, 0.f});
+  SetShown(FireBallButton, false);
+  Coin -= kFireBallPrice;
+  FireBallUse = true;
+}
+
+void LevelManager::SuperJumpOnClick() {
+  SoundManager::instance->PlaySound("PowerUp");
+  IsSuperJump = true;
+  SetShown(SuperJumpButton, false);
+  Coin -= kSuperJumpPrice;
+  SuperJumplUse = true;
+}
+
+}  // namespace dd
