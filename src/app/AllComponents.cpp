@@ -1,12 +1,18 @@
 #include "app/AllComponents.h"
 
+#include "ads/ads_registration.h"
+#include "core/core_registration.h"
 #include "engine/engine_registration.h"
+#include "level/level_registration.h"
 
 namespace dd {
 
 void RegisterAllComponents() {
   static const bool done = [] {
     RegisterEngineComponents();
+    RegisterCoreComponents();
+    RegisterAdsComponents();
+    RegisterLevelComponents();
     return true;
   }();
   (void)done;

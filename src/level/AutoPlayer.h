@@ -1,0 +1,63 @@
+#pragma once
+// The built-in autoplay (--autoplay): plays the runner as a person would,
+// with nothing but the jump button and taps on the screen. It jumps ahead of
+// obstacles and enemies and keeps the ball close: a dribbled ball would stop
+// at an obstacle, so it is kicked over first and the runner follows it.
+//
+// Added to the runner's object after the scene loads. Its taps go into the
+// world's input during its own update, so the foot (a child of the runner,
+// updated after it) sees the press in the same frame; the release follows in
+// the next frame. Main thread only.
+#include "platform/scene.h"
+
+namespace dd {
+
+class Player;
+class LevelManager;
+
+class AutoPlayer : public Component {
+  DD_COMPONENT(AutoPlayer)
+ public:
+  // Seconds of running between the jump and the obstacle's near edge.
+  float jumpLead = 0.25f;
+  // The ball is kicked over an obstacle when the gap from ball to obstacle
+  // is below this many units and the ball is within the foot's reach.
+  float kickLead = 26.f;
+  float kickAngle = 30.f;  // the flattest kick tried, degrees above the horizontal
+  float kickSpeed = 51.f;  // how fast a kick sends the ball off, as the player has learnt
+  float kickDelay = 0.17f;  // from the tap to the kick in the runner's animation
+  int kicks = 0;  // taps made to kick
+  int jumps = 0;  // jump presses made
+
+  // Puts an autoplay on the scene's runner (the object tagged "Player") when
+  // it has none yet; meant to run before every frame, so each scene loaded
+  // is played.
+  static void AttachTo(World& world);
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  struct Threat {
+    float nearEdge = 0.f;
+    float centre = 0.f;
+    float top = 0.f;
+  };
+  bool FindThreat(float fromX, Threat& out) const;
+  Vec3 KickOver(const Threat& threat, Vec3 from) const;
+  Vec3 FootAtKick() const;
+  bool BallAtFoot() const;
+  float HalfWidth() const;  // of the runner
+  void TapToward(Vec3 from, Vec3 dir);
+
+  Player* player_ = nullptr;
+  LevelManager* level_ = nullptr;
+  GameObject* foot_ = nullptr;
+  bool releasePending_ = false;
+  Vec2 lastTap_;
+  float kickCooldown_ = 0.f;
+  float kickPending_ = 0.f;  // seconds until the kick asked for has come
+};
+
+}  // namespace dd

@@ -1,0 +1,20 @@
+#include "level/EndPanelStrip.h"
+
+namespace dd {
+
+void EndPanelStrip::Describe(ClassBuilder<EndPanelStrip>& c) {
+  c.Field("strip", &EndPanelStrip::strip).Field("panels", &EndPanelStrip::panels);
+}
+
+void EndPanelStrip::Start() { Refresh(); }
+
+void EndPanelStrip::LateUpdate() { Refresh(); }
+
+void EndPanelStrip::Refresh() {
+  if (!strip) return;
+  bool any = false;
+  for (const GameObject* p : panels) any = any || (p && p->activeInHierarchy());
+  if (strip->activeSelf() != any) strip->SetActive(any);
+}
+
+}  // namespace dd

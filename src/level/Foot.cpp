@@ -1,0 +1,101 @@
+#include "level/Foot.h"
+
+#include "core/SoundManager.h"
+#include "level/Player.h"
+#include "platform/animation.h"
+#include "platform/input.h"
+#include "platform/render.h"
+
+namespace dd {
+
+namespace {
+constexpr float kTrainingPushX = 58.f;
+constexpr float kLevelPushX = 56.f;
+constexpr float kLevelPushY = 20.f;
+constexpr float kReach = 7.f;
+// On the z part of the rotation from straight up onto the aim: from just
+// above the horizontal on the right to a little left of vertical.
+constexpr double kAimLow = -0.7;
+constexpr double kAimHigh = 0.1;
+constexpr float kKickForce = 6400.f;
+constexpr float kShootAnimTime = 0.5f;
+constexpr float kBackToPlay = 1.f;
+}  // namespace
+
+void Foot::Describe(ClassBuilder<Foot>& c) {
+  c.Field("pos", &Foot::pos)
+      .Field("ball", &Foot::ball)
+      .Field("player", &Foot::player)
+      .Field("isReadytoShoot", &Foot::isReadytoShoot)
+      .Field("runForceBall", &Foot::runForceBall)
+      .Method("FinishShoot", &Foot::FinishShoot)
+      .Method("Shoot", &Foot::Shoot)
+      .Method("BackToDefualtTag", &Foot::BackToDefualtTag);
+}
+
+// The push is fixed here: later changes of the runner's speed leave it.
+void Foot::Start() {
+  const float speed = player->GetComponent<Player>()->speed;
+  if (world().activeSceneName() == "Trainning") {
+    isReadytoShoot = false;
+    runForceBall = {speed * kTrainingPushX, 0.f, 0.f};
+  } else {
+    isReadytoShoot = true;
+    runForceBall = {speed * kLevelPushX, speed * kLevelPushY, 0.f};
+  }
+}
+
+bool Foot::Aim(Quat& q) {
+  const Camera* camera = Camera::main(world());
+  if (!camera) return false;
+  const Vec2 screen = world().input().mousePosition();
+  const Vec3 footAt = transform().position();
+  const float depth = footAt.z - camera->transform().position().z;
+  pos = camera->ScreenToWorldPoint({screen.x, screen.y, depth});
+  const Vec3 v = pos - footAt;
+  q = Quat::FromToRotation({0.f, 1.f, 0.f}, v);
+  const double z = static_cast<double>(q.z);
+  return z > kAimLow && z < kAimHigh;
+}
+
+// A fresh press with the ball at the foot starts the kick animation; the kick
+// itself comes at the animation's kick frame.
+void Foot::Update() {
+  if (!world().input().GetMouseButtonDown(0) || !isReadytoShoot) return;
+  if (PlanarDistance(transform().position(), ball->transform().position()) >= kReach) return;
+  Quat q;
+  if (!Aim(q)) return;
+  player->GetComponent<Animator>()->SetBool("Shoot", true);
+  Invoke("FinishShoot", kShootAnimTime);
+}
+
+void Foot::FinishShoot() { player->GetComponent<Animator>()->SetBool("Shoot", false); }
+
+void Foot::Shoot() {
+  Quat q;
+  if (!Aim(q)) return;
+  ball->SetTag("Ball");
+  Transform& t = ball->transform();
+  t.SetRotation(q);
+  t.SetPosition(transform().position());
+  const Vec3 up = t.up();
+  if (Rigidbody2D* body = ball->GetComponent<Rigidbody2D>()) body->AddForce(Vec2{up.x, up.y} * kKickForce);
+  SoundManager::instance->PlaySound("Shot");
+  if (world().random().Range(0, 3) == 1) SoundManager::instance->PlaySound("Dorrik");
+  Invoke("BackToDefualtTag", kBackToPlay);
+}
+
+void Foot::BackToDefualtTag() { ball->SetTag("ReadyBall"); }
+
+// Every touch of the dribbled ball pushes it on ahead of the runner.
+void Foot::OnCollisionEnter2D(const Collision2D& collision) {
+  GameObject* o = collision.gameObject;
+  if (!o) return;
+  if (o->CompareTag("Ball")) o->SetTag("ReadyBall");
+  if (o->CompareTag("ReadyBall")) {
+    Rigidbody2D* body = collision.rigidbody ? collision.rigidbody : o->GetComponent<Rigidbody2D>();
+    if (body) body->AddForce({runForceBall.x, runForceBall.y});
+  }
+}
+
+}  // namespace dd

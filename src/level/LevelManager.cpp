@@ -1,0 +1,182 @@
+#include "level/LevelManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/SoundManager.h"
+#include "level/Foot.h"
+#include "level/Player.h"
+#include "platform/input.h"
+
+namespace dd {
+
+namespace {
+constexpr float kFirstCoinRow = 5.f;
+constexpr float kFirstBlock = 8.f;
+constexpr float kGaugeUnit = 6.f;  // world units per metre of the distance gauge
+constexpr float kDistanceLoss = 16.f;
+constexpr int kSuperJumpPrice = 40;
+constexpr int kFireBallPrice = 50;
+constexpr int kVideoRefund = 50;
+constexpr float kPointsPerSecond = 5.f;
+constexpr int kEnemyLead = 70;   // points before the target when the enemy comes
+constexpr int kCheerLead = 100;  // points before the target when the crowd cheers
+
+bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+}  // namespace
+
+void LevelManager::Describe(ClassBuilder<LevelManager>& c) {
+  c.Field("coinPrefab", &LevelManager::coinPrefab)
+      .Field("DustPrefab", &LevelManager::DustPrefab)
+      .Field("BlocklPrefabs", &LevelManager::BlocklPrefabs)
+      .Field("timeBlcok", &LevelManager::timeBlcok)
+      .Field("timeCoin", &LevelManager::timeCoin)
+      .Field("ButtonPuse", &LevelManager::ButtonPuse)
+      .Field("ButtonPuseSprite", &LevelManager::ButtonPuseSprite)
+      .Field("OnceVideo", &LevelManager::OnceVideo)
+      .Field("TextScore", &LevelManager::TextScore)
+      .Field("foot", &LevelManager::foot)
+      .Field("Score", &LevelManager::Score)
+      .Field("player", &LevelManager::player)
+      .Field("ball", &LevelManager::ball)
+      .Field("fireBall", &LevelManager::fireBall)
+      .Field("TextCoin", &LevelManager::TextCoin)
+      .Field("TextM", &LevelManager::TextM)
+      .Field("TextHighScore", &LevelManager::TextHighScore)
+      .Field("TextJump", &LevelManager::TextJump)
+      .Field("TextScoreTarget", &LevelManager::TextScoreTarget)
+      .Field("TextSaveMe", &LevelManager::TextSaveMe)
+      .Field("TextWin", &LevelManager::TextWin)
+      .Field("TextFreeGold", &LevelManager::TextFreeGold)
+      .Field("slider", &LevelManager::slider)
+      .Field("imageSlider", &LevelManager::imageSlider)
+      .Field("BallDistance", &LevelManager::BallDistance)
+      .Field("PanelLose", &LevelManager::PanelLose)
+      .Field("Coin", &LevelManager::Coin)
+      .Field("font", &LevelManager::font)
+      .Field("time", &LevelManager::time)
+      .Field("musics", &LevelManager::musics)
+      .Field("isFirstTimeLose", &LevelManager::isFirstTimeLose)
+      .Field("SaveMeButton", &LevelManager::SaveMeButton)
+      .Field("ButtonVideo", &LevelManager::ButtonVideo)
+      .Field("TargetScore", &LevelManager::TargetScore)
+      .Field("oldSpeed", &LevelManager::oldSpeed)
+      .Field("IsSuperJump", &LevelManager::IsSuperJump)
+      .Field("isEnemy", &LevelManager::isEnemy)
+      .Field("FireBallButton", &LevelManager::FireBallButton)
+      .Field("SuperJumpButton", &LevelManager::SuperJumpButton)
+      .Field("FireBallUse", &LevelManager::FireBallUse)
+      .Field("SuperJumplUse", &LevelManager::SuperJumplUse)
+      .Field("isTrainning", &LevelManager::isTrainning)
+      .Field("PanelWin", &LevelManager::PanelWin)
+      .Field("enemys", &LevelManager::enemys)
+      .Field("isMo", &LevelManager::isMo)
+      .Field("camAnim", &LevelManager::camAnim)
+      // Timer targets.
+      .Method("GenerateCoin", &LevelManager::GenerateCoin)
+      .Method("GenerateBlock", &LevelManager::GenerateBlock)
+      .Method("GenerateDust", &LevelManager::GenerateDust)
+      .Method("GenerateEnemy", &LevelManager::GenerateEnemy)
+      .Method("RequestAds", &LevelManager::RequestAds)
+      .Method("DelayToChangeFirstTimeLose", &LevelManager::DelayToChangeFirstTimeLose)
+      // Outcomes and buttons.
+      .Method("Lose", &LevelManager::Lose)
+      .Method("SaveMeOnClick", &LevelManager::SaveMeOnClick)
+      .Method("RestartGameOnclick", &LevelManager::RestartGameOnclick)
+      .Method("BacktoMainMenu", &LevelManager::BacktoMainMenu)
+      .Method("winOnClick", &LevelManager::winOnClick)
+      .Method("FreeGoldOnClick", &LevelManager::FreeGoldOnClick)
+      .Method("PuseGameOnClick", &LevelManager::PuseGameOnClick)
+      .Method("FireBallOnClick", &LevelManager::FireBallOnClick)
+      .Method("SuperJumpOnClick", &LevelManager::SuperJumpOnClick);
+}
+
+// The runner's own speed, to give back after a second chance.
+void LevelManager::OnEnable() { oldSpeed = player->GetComponent<Player>()->speed; }
+
+void LevelManager::Start() {
+  world().time().timeScale = 1.f;
+  for (const char* track : {"Music1", "Music2", "Music3", "Music4", "Music5"}) musics.push_back(track);
+  if (world().activeSceneName() == "Trainning") isTrainning = true;
+  ButtonVideo->GetComponent<Button>()->AddListener([this] { FreeGoldOnClick(); });
+  isFirstTimeLose = true;
+  // On the very first launch (the training) nothing is spawned.
+  if (!GameManager::instance->LoadGame().isFirstTime) StartSpawning();
+  ButtonPuse->GetComponent<Button>()->AddListener([this] { PuseGameOnClick(); });
+  const int r = world().random().Range(0, static_cast<int>(musics.size()));
+  SoundManager::instance->PlayMusic(musics[static_cast<size_t>(r)]);
+  Coin = GameManager::instance->LoadGame().coinCount;
+
+  const Font* chosen = GameManager::instance->LoadGame().isArabic ? font[0] : font[1];
+  for (Text* label : {TextScore, TextHighScore, TextJump, TextSaveMe, TextWin, TextFreeGold}) label->font = chosen;
+  TextFreeGold->text = GameManager::instance->GetText(Words::SaveMeVideo);
+  TextJump->text = GameManager::instance->GetText(Words::JUMP);
+  TextSaveMe->text = GameManager::instance->GetText(Words::SAVEME);
+  TextScoreTarget->text = std::to_string(TargetScore);
+}
+
+// Coin rows and obstacles, at start-up and again after a second chance.
+void LevelManager::StartSpawning() {
+  InvokeRepeating("GenerateCoin", kFirstCoinRow, timeCoin);
+  InvokeRepeating("GenerateBlock", kFirstBlock, timeBlcok);
+}
+
+void LevelManager::Update() {
+  // The Back key gives the run up, except once it is won.
+  if (world().input().GetKeyDown(Key::Escape) && !Shown(PanelWin)) Lose();
+
+  // At or above the target: a single long frame can carry the score past it,
+  // and that run has still been won. The win raises the target and freezes
+  // the score, so it comes once.
+  if (Score >= TargetScore && !Shown(PanelWin)) PlayerWin();
+
+  // A paid-out video is a free second chance: the second chance takes its
+  // price and it is given back, and the record banks what the run now holds.
+  if (GameManager::instance->TakeReward()) {
+    SaveMeOnClick();
+    Coin += kVideoRefund;
+    const SaveGameData saved = GameManager::instance->LoadGame();
+    GameManager::instance->SaveGame(saved.HighScore, Coin, saved.isMusic, saved.isSound, saved.isFirstTime,
+                                    saved.isArabic, saved.level);
+  }
+
+  BallDistance = PlanarDistance(player->transform().position(), ball->transform().position()) / kGaugeUnit;
+  slider->SetValue(BallDistance);
+  TextM->text = std::to_string(static_cast<int>(std::ceil(BallDistance))) + "M";
+
+  if (BallDistance >= kDistanceLoss && isFirstTimeLose) {
+    Lose();
+    imageSlider->color = Color::Red();
+    isFirstTimeLose = false;
+  }
+
+  SuperJumpButton->SetActive(!SuperJumplUse && Coin > kSuperJumpPrice);
+  FireBallButton->SetActive(!FireBallUse && Coin > kFireBallPrice);
+}
+
+void LevelManager::LateUpdate() { ScoreProc(); }
+
+// Five points a second of play; nothing counts behind an end panel, and a
+// paused game (time scale 0) adds no time.
+void LevelManager::ScoreProc() {
+  TextCoin->text = std::to_string(Coin);
+  if (Shown(PanelLose) || Shown(PanelWin)) return;
+  time += world().time().deltaTime;
+  Score = static_cast<int>(std::ceil(time * kPointsPerSecond));
+  TextScore->text = GameManager::instance->GetText(Words::SCORE) + ": " + std::to_string(Score);
+}
+
+void LevelManager::FixedUpdate() {
+  if (Score == TargetScore - kEnemyLead && isEnemy) {
+    isEnemy = false;
+    GenerateEnemy();
+  }
+  if (Score == TargetScore - kCheerLead && isMo) {
+    isMo = false;
+    SoundManager::instance->PlaySound("Dorrik");
+  }
+  if (Coin < 0) Coin = -Coin;
+}
+
+}  // namespace dd

@@ -1,0 +1,39 @@
+#include "level/level_registration.h"
+
+#include "level/AutoPlayer.h"
+#include "level/Ball.h"
+#include "level/CameraFollow.h"
+#include "level/EndPanelStrip.h"
+#include "level/FireBall.h"
+#include "level/Foot.h"
+#include "level/Head.h"
+#include "level/LevelManager.h"
+#include "level/Player.h"
+
+namespace dd {
+
+void RegisterLevelComponents() {
+  ComponentRegistry::Add<LevelManager>();
+  ComponentRegistry::Add<Player>();
+  ComponentRegistry::Add<Foot>();
+  ComponentRegistry::Add<Ball>();
+  ComponentRegistry::Add<Head>();
+  ComponentRegistry::Add<FireBall>();
+  ComponentRegistry::Add<CameraFollow>();
+  ComponentRegistry::Add<AutoPlayer>();
+  ComponentRegistry::Add<EndPanelStrip>();
+}
+
+Json LevelSummary(World& world) {
+  GameObject* o = world.FindWithTag("LevelManager");
+  const LevelManager* lm = o ? o->GetComponent<LevelManager>() : nullptr;
+  if (!lm || !lm->isActiveAndEnabled()) return nullptr;
+  auto shown = [](const GameObject* panel) { return panel && panel->activeInHierarchy(); };
+  return Json{{"Score", lm->Score},
+              {"Coin", lm->Coin},
+              {"TargetScore", lm->TargetScore},
+              {"PanelLose", shown(lm->PanelLose)},
+              {"PanelWin", shown(lm->PanelWin)}};
+}
+
+}  // namespace dd

@@ -1,0 +1,365 @@
+// The foot, the ball, the head and the fireball: aiming, the kick, the
+// dribble and the ball tag protocol.
+#include <cmath>
+#include <string>
+
+#include "level/FireBall.h"
+#include "level_fixture.h"
+
+namespace dd::test {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr float kDegrees = 3.14159265f / 180.f;
+
+class KickTest : public HandWorld {
+ protected:
+  KickTest() { tw.Step(5, kStep); }  // started, and standing on the ground
+
+  // A direction `degrees` from straight up, positive towards the left.
+  static Vec3 FromUp(float degrees) {
+    return {-std::sin(degrees * kDegrees), std::cos(degrees * kDegrees), 0.f};
+  }
+  void BallAtFoot(Vec3 offset = {}) { ball->transform().SetPosition(FootAt() + offset); }
+  // A press this frame; true when it started the kick animation.
+  bool TapStartsKick(Vec3 at) {
+    animator->SetBool("Shoot", false);
+    foot->CancelInvoke("FinishShoot");
+    PressAt(at);
+    tw.Step();
+    return animator->GetBool("Shoot") && foot->IsInvoking("FinishShoot");
+  }
+  GameObject& Other(const std::string& name, const std::string& tag) {
+    GameObject& o = tw->CreateObject(name);
+    o.SetTag(tag);
+    o.transform().SetPosition({300.f, 300.f, 0.f});
+    return o;
+  }
+  Collision2D HitBy(GameObject& o) {
+    Collision2D c;
+    c.gameObject = &o;
+    c.rigidbody = o.GetComponent<Rigidbody2D>();
+    c.collider = o.GetComponent<Collider2D>();
+    return c;
+  }
+  GameObject& ExplosionTemplate() {
+    GameObject& e = tw->CreateObject("Explosion");
+    e.SetActive(false);
+    return e;
+  }
+  int CountNamed(const std::string& name) {
+    int n = 0;
+    for (GameObject* o : tw->Objects()) n += o->name() == name;
+    return n;
+  }
+};
+
+TEST_F(KickTest, TheAimWindowRunsFromJustAboveTheRightToALittleLeftOfUp) {
+  Pause();
+  BallAtFoot();
+  struct Case {
+    float degrees;
+    bool accepted;
+  };
+  for (const Case c : {Case{0.f, true}, Case{-45.f, true}, Case{-87.f, true}, Case{-89.f, false}, Case{-90.f, false},
+                       Case{10.f, true}, Case{12.f, false}, Case{30.f, false}, Case{180.f, false}}) {
+    EXPECT_EQ(TapStartsKick(FootAt() + FromUp(c.degrees) * 15.f), c.accepted) << c.degrees << " degrees from up";
+  }
+  EXPECT_EQ(trace.Count("Shot"), 0) << "a tap only starts the animation";
+}
+
+TEST_F(KickTest, ATapKicksOnlyWithTheBallWithinSevenOfTheFootWhereverTheTap) {
+  Pause();
+  struct Case {
+    Vec3 ball;
+    bool accepted;
+  };
+  for (const Case c : {Case{{6.9f, 0.f, 0.f}, true}, Case{{7.f, 0.f, 0.f}, false}, Case{{4.9f, 4.9f, 0.f}, true},
+                       Case{{5.f, 5.f, 0.f}, false}, Case{{0.f, 6.f, 40.f}, true}}) {
+    BallAtFoot(c.ball);
+    EXPECT_EQ(TapStartsKick(FootAt() + FromUp(0.f) * 15.f), c.accepted)
+        << "ball at " << c.ball.x << "," << c.ball.y << "," << c.ball.z << " from the foot";
+  }
+  // A tap right on the ball is judged by the same reach.
+  for (const Case c : {Case{{4.9f, 4.9f, 0.f}, true}, Case{{5.f, 5.f, 0.f}, false}, Case{{0.f, 6.f, 40.f}, true}}) {
+    BallAtFoot(c.ball);
+    EXPECT_EQ(TapStartsKick(ball->transform().position()), c.accepted)
+        << "tap on the ball at " << c.ball.x << "," << c.ball.y << " from the foot";
+  }
+}
+
+TEST_F(KickTest, NoTapKicksWhileTheFootIsNotReady) {
+  Pause();
+  BallAtFoot();
+  foot->isReadytoShoot = false;
+  EXPECT_FALSE(TapStartsKick(FootAt() + FromUp(0.f) * 15.f));
+}
+
+TEST_F(KickTest, TheKickPutsTheBallOnTheFootThenDrivesItAlongTheAim) {
+  Pause();
+  BallAtFoot({2.f, 1.f, 0.f});
+  const Vec3 aim = FromUp(-45.f);
+  PointAt(FootAt() + aim * 15.f);
+  foot->Shoot();
+  EXPECT_EQ(ball->tag(), "Ball");
+  EXPECT_EQ(ball->transform().position(), FootAt());
+  const Quat q = ball->transform().rotation();
+  EXPECT_NEAR(q.z, -std::sin(22.5f * kDegrees), 1e-5f);
+  EXPECT_NEAR(PendingForce(*ballBody).x, 6400.f * aim.x, 0.05f);
+  EXPECT_NEAR(PendingForce(*ballBody).y, 6400.f * aim.y, 0.05f);
+  EXPECT_EQ(trace.Count("Shot"), 1);
+  EXPECT_TRUE(foot->IsInvoking("BackToDefualtTag"));
+
+  // The first step moves it off the foot along the aim.
+  const Vec3 kickedFrom = FootAt();
+  tw->time().timeScale = 1.f;
+  tw.Step(1, kStep);
+  const Vec3 moved = ball->transform().position() - kickedFrom;
+  EXPECT_NEAR(std::atan2(moved.y, moved.x) / kDegrees, 45.f, 5.f);
+  tw.Run(1.05f, kStep);
+  EXPECT_EQ(ball->tag(), "ReadyBall") << "back in play a second after the kick";
+}
+
+TEST_F(KickTest, AKickOutsideTheWindowLeavesTheBallAsItWas) {
+  Pause();
+  BallAtFoot({2.f, 0.f, 0.f});
+  const Vec3 before = ball->transform().position();
+  PointAt(FootAt() + FromUp(-90.f) * 15.f);
+  foot->Shoot();
+  EXPECT_EQ(ball->tag(), "ReadyBall");
+  EXPECT_EQ(ball->transform().position(), before);
+  EXPECT_EQ(PendingForce(*ballBody), Vec2(0.f, 0.f));
+  EXPECT_EQ(trace.Count("Shot"), 0);
+}
+
+TEST_F(KickTest, TheCrowdCheersAboutOneKickInThree) {
+  Pause();
+  PointAt(FootAt() + FromUp(0.f) * 15.f);
+  constexpr int kKicks = 900;
+  for (int i = 0; i < kKicks; ++i) foot->Shoot();
+  EXPECT_EQ(trace.Count("Shot"), kKicks);
+  const double share = static_cast<double>(trace.Count("Dorrik")) / kKicks;
+  EXPECT_GT(share, 0.28);
+  EXPECT_LT(share, 0.39);
+}
+
+TEST_F(KickTest, TheDribblePushIsSetAtStartUpFromTheRunnersSpeed) {
+  EXPECT_TRUE(foot->isReadytoShoot);
+  EXPECT_EQ(foot->runForceBall, Vec3(560.f, 200.f, 0.f));
+  runner->speed = 20.f;
+  tw.Step();
+  EXPECT_EQ(foot->runForceBall, Vec3(560.f, 200.f, 0.f)) << "later speeds leave it";
+
+  tw->SetActiveSceneName("Trainning");
+  runner->speed = 10.f;
+  GameObject& second = tw->CreateObject("SecondFoot", runnerObject);
+  auto made = std::make_unique<Foot>();
+  made->player = runnerObject;
+  made->ball = ball;
+  Foot& trainingFoot = *made;
+  second.AddComponentInstance(std::move(made));
+  tw.Step();
+  EXPECT_FALSE(trainingFoot.isReadytoShoot);
+  EXPECT_EQ(trainingFoot.runForceBall, Vec3(580.f, 0.f, 0.f));
+}
+
+// The tag protocol, rule by rule: who re-tags the ball and who pushes it.
+TEST_F(KickTest, FootAndHeadTakeAKickedBallBackIntoPlayAndPushIt) {
+  Head* head = headObject->GetComponent<Head>();
+  struct Case {
+    const char* who;
+    const char* tag;
+    const char* tagAfter;
+    Vec2 push;
+  };
+  const Case cases[] = {
+      {"foot", "Ball", "ReadyBall", {560.f, 200.f}}, {"foot", "ReadyBall", "ReadyBall", {560.f, 200.f}},
+      {"foot", "Coin", "Coin", {0.f, 0.f}},          {"head", "Ball", "ReadyBall", {800.f, 0.f}},
+      {"head", "ReadyBall", "ReadyBall", {800.f, 0.f}}, {"head", "enemy", "enemy", {0.f, 0.f}},
+  };
+  for (const Case& c : cases) {
+    ball->SetTag(c.tag);
+    ballBody->pendingForce_ = {};
+    const std::string who = c.who;
+    if (who == "foot") foot->OnCollisionEnter2D(HitBy(*ball));
+    else head->OnCollisionEnter2D(HitBy(*ball));
+    EXPECT_EQ(ball->tag(), c.tagAfter) << c.who << " and a ball tagged " << c.tag;
+    EXPECT_EQ(PendingForce(*ballBody), c.push) << c.who << " and a ball tagged " << c.tag;
+  }
+}
+
+TEST_F(KickTest, OnlyAKickedBallStopsDeadAtABlockAndEveryTouchButTheGroundsSounds) {
+  struct Case {
+    const char* own;
+    const char* other;
+    bool stops;
+    bool sound;
+  };
+  for (const Case c : {Case{"Ball", "Block", true, true}, Case{"ReadyBall", "Block", false, true},
+                       Case{"Ball", "Ground", false, false}, Case{"ReadyBall", "Player", false, true}}) {
+    ball->SetTag(c.own);
+    ballBody->SetVelocity({12.f, 3.f});
+    const int touches = trace.Count("TouchBall");
+    GameObject& other = Other("Thing", c.other);
+    ballComponent->OnCollisionEnter2D(HitBy(other));
+    EXPECT_EQ(ballBody->velocity() == Vec2(0.f, 0.f), c.stops) << c.own << " against " << c.other;
+    EXPECT_EQ(trace.Count("TouchBall") - touches, c.sound ? 1 : 0) << c.own << " against " << c.other;
+  }
+}
+
+TEST_F(KickTest, AKickedBallBlastsAnEnemyAwayAndADribbledOneDoesNot) {
+  ballComponent->explotsionPrefabe = &ExplosionTemplate();
+  for (const char* own : {"ReadyBall", "Ball"}) {
+    SCOPED_TRACE(own);
+    GameObject& enemy = Other("Enemy", "enemy");
+    auto& body = enemy.AddComponent<Rigidbody2D>();
+    body.gravityScale = 0.f;
+    body.constraints = kFreezeRotation | kFreezePositionX;
+    auto& anim = enemy.AddComponent<Animator>();
+    ball->SetTag(own);
+    const Vec3 ballAt = ball->transform().position();
+    ballComponent->OnCollisionEnter2D(HitBy(enemy));
+    const bool kicked = std::string(own) == "Ball";
+    EXPECT_EQ(anim.speed, kicked ? 0.f : 1.f);
+    EXPECT_EQ(body.constraints, kicked ? kConstraintsNone : kFreezeRotation | kFreezePositionX);
+    EXPECT_EQ(PendingForce(body), kicked ? Vec2(190000.f, 600.f) : Vec2(0.f, 0.f));
+    EXPECT_EQ(trace.Count("Ex"), kicked ? 1 : 0);
+    GameObject* boom = tw->FindByPath("Explosion(Clone)");
+    ASSERT_EQ(boom != nullptr, kicked);
+    if (!kicked) continue;
+    EXPECT_EQ(boom->transform().position(), ballAt);
+    const uint64_t enemyId = enemy.id(), boomId = boom->id();
+    tw.Step(9, kStep);
+    EXPECT_TRUE(tw->IsAlive(enemyId));
+    tw.Step(2, kStep);
+    EXPECT_FALSE(tw->IsAlive(enemyId)) << "gone 0.2 s after the blast";
+    EXPECT_TRUE(tw->IsAlive(boomId));
+    tw.Step(40, kStep);
+    EXPECT_FALSE(tw->IsAlive(boomId)) << "the explosion lasts a second";
+  }
+}
+
+TEST_F(KickTest, TheBallCollectsTheCoinsItPassesThrough) {
+  GameObject& coin = Other("Coin", "Coin");
+  auto& coinBody = coin.AddComponent<Rigidbody2D>();
+  coinBody.gravityScale = 0.f;
+  auto& collider = coin.AddComponent<CircleCollider2D>();
+  collider.isTrigger = true;
+  lm->Coin = 4;
+  ballComponent->OnTriggerEnter2D(collider);
+  EXPECT_EQ(lm->Coin, 5);
+  EXPECT_FALSE(collider.enabled());
+  EXPECT_EQ(PendingForce(coinBody), Vec2(75.f, 450.f));
+  EXPECT_EQ(trace.Count("Coin"), 1);
+  const uint64_t id = coin.id();
+  tw.Step(45, kStep);
+  EXPECT_TRUE(tw->IsAlive(id));
+  tw.Step(6, kStep);
+  EXPECT_FALSE(tw->IsAlive(id));
+}
+
+TEST_F(KickTest, AKickedBallFlyingThroughACoinRowCollectsIt) {
+  lm->Coin = 0;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& coin = tw->CreateObject("Coin");
+    coin.SetTag("Coin");
+    coin.transform().SetPosition(FootAt() + Vec3{8.f + 2.f * i, 8.f + 2.f * i, 0.f});
+    coin.AddComponent<Rigidbody2D>().gravityScale = 0.f;
+    auto& c = coin.AddComponent<CircleCollider2D>();
+    c.radius = 1.2f;
+    c.isTrigger = true;
+  }
+  BallAtFoot();
+  PointAt(FootAt() + FromUp(-45.f) * 15.f);
+  foot->Shoot();
+  tw.Run(0.5f, kStep);
+  EXPECT_EQ(lm->Coin, 3);
+}
+
+TEST_F(KickTest, AKickedFireballSmashesTheBlockItHits) {
+  GameObject& fire = tw->CreateObject("FireBall");
+  fire.transform().SetPosition({40.f, 13.2f, 0.f});
+  auto& fireBody = fire.AddComponent<Rigidbody2D>();
+  fireBody.gravityScale = 0.f;
+  fire.AddComponent<CircleCollider2D>().radius = 1.2f;
+  auto& fireball = fire.AddComponent<FireBall>();
+  fireball.explotsionPrefabe = &ExplosionTemplate();
+
+  GameObject& block = tw->CreateObject("Block");
+  block.SetTag("Block");
+  block.transform().SetPosition({50.f, 14.f, 0.f});
+  block.AddComponent<BoxCollider2D>().size = {2.f, 4.f};
+
+  fire.SetTag("ReadyBall");  // in play at the feet: blocks stand
+  fireBody.SetVelocity({30.f, 0.f});
+  tw.Run(0.5f, kStep);
+  EXPECT_TRUE(tw->IsAlive(block.id()));
+  EXPECT_EQ(trace.Count("Ex"), 0);
+
+  fire.transform().SetPosition({40.f, 13.2f, 0.f});
+  fire.SetTag("Ball");  // kicked
+  fireBody.SetVelocity({30.f, 0.f});
+  const uint64_t blockId = block.id();
+  for (int i = 0; i < 25 && tw->IsAlive(blockId); ++i) tw.Step(1, kStep);
+  EXPECT_FALSE(tw->IsAlive(blockId));
+  EXPECT_EQ(trace.Count("Ex"), 1);
+  EXPECT_EQ(fireBody.velocity(), Vec2(0.f, 0.f));
+  GameObject* boom = tw->FindByPath("Explosion(Clone)");
+  ASSERT_NE(boom, nullptr);
+  EXPECT_NEAR(boom->transform().position().x, fire.transform().position().x, 1e-3f);
+}
+
+// The real scene: a tap starts the kick animation, whose kick frame kicks.
+class SceneKickTest : public SceneFixture {};
+
+TEST_F(SceneKickTest, TheKickFrameOfTheAnimationKicksTheBall) {
+  Open();
+  tw.Run(0.5f);  // dribbling
+  const Transform& footAt = lm->foot->transform();
+  ASSERT_LT(PlanarDistance(footAt.position(), lm->ball->transform().position()), 7.f);
+  const Camera* camera = Camera::main(tw.world());
+  const Vec3 s = camera->WorldToScreenPoint(footAt.position() + Vec3{20.f, 20.f, 0.f});
+  tw.input().PointerDown({s.x, s.y});
+  tw.Step();
+  tw.input().PointerUp({s.x, s.y});
+  Animator* anim = lm->player->GetComponent<Animator>();
+  EXPECT_TRUE(anim->GetBool("Shoot"));
+  int frames = 0;
+  while (lm->ball->tag() != "Ball" && frames < 30) {
+    tw.Step();
+    ++frames;
+  }
+  EXPECT_EQ(lm->ball->tag(), "Ball");
+  EXPECT_EQ(anim->currentState(), "Kick");
+  EXPECT_GT(frames, 5) << "the kick waits for the kick frame";
+  EXPECT_EQ(trace.Count("Shot"), 1);
+  tw.Step(3);
+  EXPECT_GT(BallBody().velocity().y, 20.f);
+  tw.Run(0.5f);
+  EXPECT_FALSE(anim->GetBool("Shoot"));
+}
+
+// In the level as tuned, a kick from the foot reaches a coin row overhead:
+// here 24 to 32 units ahead at height 30, with a tap about 59 degrees up.
+TEST_F(SceneKickTest, AKickAtACoinRowOverheadCollectsIt) {
+  Open(Record(0, 0));
+  tw.Run(0.5f);
+  const Vec3 foot = lm->foot->transform().position();
+  for (int i = 0; i < 5; ++i) {
+    GameObject& coin = tw->Instantiate(*lm->coinPrefab);
+    coin.transform().SetPosition({foot.x + 24.f + 2.f * i, 30.f, -158.f});
+  }
+  lm->Coin = 0;
+  const Camera* camera = Camera::main(tw.world());
+  const float up = 59.f * kDegrees;
+  const Vec3 s = camera->WorldToScreenPoint(foot + Vec3{std::cos(up), std::sin(up), 0.f} * 30.f);
+  tw.input().PointerDown({s.x, s.y});
+  tw.Step();
+  tw.input().PointerUp({s.x, s.y});
+  tw.Run(1.5f);
+  EXPECT_EQ(lm->Coin, 5);
+  EXPECT_EQ(trace.Count("Coin"), 5);
+}
+
+}  // namespace
+}  // namespace dd::test

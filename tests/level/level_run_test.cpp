@@ -1,0 +1,105 @@
+// Whole runs of level "1": the built-in autoplay wins it, a ball kicked up
+// and behind is lost on distance, a runner who never jumps stalls at the
+// first obstacle. In a test world, and through the dribble program.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "level/AutoPlayer.h"
+#include "level_fixture.h"
+
+namespace dd::test {
+namespace {
+
+class AutoplayRunTest : public SceneFixture, public ::testing::WithParamInterface<uint64_t> {
+ protected:
+  AutoplayRunTest() : SceneFixture(GetParam()) {}
+};
+
+TEST_P(AutoplayRunTest, TheAutoplayWinsLevelOne) {
+  Open();
+  AutoPlayer::AttachTo(tw.world());
+  AutoPlayer::AttachTo(tw.world());  // once is enough
+  ASSERT_EQ(lm->player->GetComponents<AutoPlayer>().size(), 1u);
+  for (int frame = 0; frame < 3700 && !Shown(lm->PanelWin) && !Shown(lm->PanelLose); ++frame) tw.Step();
+  EXPECT_TRUE(Shown(lm->PanelWin)) << "score " << lm->Score << ", ball " << lm->BallDistance << " m away";
+  EXPECT_FALSE(Shown(lm->PanelLose));
+  EXPECT_EQ(lm->Score, 300);
+  EXPECT_EQ(GameManager::instance->LoadGame().level, 2);
+  const AutoPlayer& autoplay = *lm->player->GetComponent<AutoPlayer>();
+  EXPECT_GE(autoplay.jumps, 4) << "over the obstacles and the enemy";
+  EXPECT_GE(autoplay.kicks, 4) << "the ball over the obstacles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRunTest, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class DribbleLevelRunTest : public ::testing::Test {
+ protected:
+  DribbleLevelRunTest() { dir.Write("data/Data", Record(0, 0)); }
+
+  // Runs level "1" headless; the summary line, parsed.
+  Json Run(const std::string& args) {
+    const std::string out = dir.path() + "/stdout";
+    const std::string cmd = std::string(DD_BINARY_DIR) + "/dribble --scene 1 --headless --seed 1 --summary --ads fail" +
+                            " --data-dir " + dir.path() + "/data " + args + " >" + out + " 2>" + dir.path() + "/stderr";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.path() + "/stderr");
+    std::istringstream lines(ReadFile(out));
+    std::string last;
+    for (std::string l; std::getline(lines, l);)
+      if (!l.empty()) last = l;
+    return Json::parse(last, nullptr, false);
+  }
+  static int Metres(const Json& summary) {
+    const std::string m = summary["labels"].value("HUD/Gauge/TextM", std::string("0M"));
+    return std::atoi(m.c_str());
+  }
+
+  TempDir dir;
+};
+
+TEST_F(DribbleLevelRunTest, TheAutoplayReachesTheTargetScore) {
+  const Json s = Run("--autoplay --frames 3700");
+  ASSERT_TRUE(s.is_object());
+  EXPECT_EQ(s["scene"], "1");
+  EXPECT_EQ(s["level"]["PanelWin"], true);
+  EXPECT_EQ(s["level"]["PanelLose"], false);
+  EXPECT_EQ(s["level"]["Score"], 300);
+  EXPECT_EQ(s["level"]["TargetScore"], 301);
+  EXPECT_EQ(s["record"]["level"], 2);
+  EXPECT_EQ(s["record"]["HighScore"], 300);
+}
+
+// A tap up and a little left of the foot kicks the ball up and back; the
+// runner runs on and the ball is left behind.
+TEST_F(DribbleLevelRunTest, ABallKickedUpAndBackIsLostOnDistance) {
+  dir.Write("kick.txt", "30 tap 330 60\n");
+  const Json s = Run("--frames 700 --input " + dir.path() + "/kick.txt");
+  ASSERT_TRUE(s.is_object());
+  EXPECT_EQ(s["level"]["PanelLose"], true);
+  EXPECT_EQ(s["level"]["PanelWin"], false);
+  EXPECT_GE(Metres(s), 16);
+  EXPECT_LT(s["level"]["Score"].get<int>(), 60) << "lost long before the first obstacle";
+  EXPECT_EQ(s["record"]["HighScore"], s["level"]["Score"]);
+}
+
+TEST_F(DribbleLevelRunTest, ARunnerWhoNeverJumpsStallsAtTheFirstObstacle) {
+  const Json s = Run("--frames 900");
+  ASSERT_TRUE(s.is_object());
+  EXPECT_EQ(s["level"]["PanelLose"], true);
+  EXPECT_LT(Metres(s), 16) << "the ball is still at his feet";
+  EXPECT_GT(s["level"]["Score"].get<int>(), 50) << "the first obstacle comes after eight seconds";
+}
+
+}  // namespace
+}  // namespace dd::test
