@@ -1,0 +1,208 @@
+#include "app/CommandLine.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace dd {
+namespace {
+
+bool ParseInteger(const std::string& s, int64_t& out) {
+  if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-')) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseUnsigned(const std::string& s, uint64_t& out) {
+  if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseSeconds(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+bool EndsWithPng(const std::string& path) {
+  if (path.size() < 5) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png";
+}
+
+// One option that takes a value: checks and stores it, or says what is wrong.
+using ValueRule = std::function<std::string(const std::string& value, AppOptions& o)>;
+
+const std::map<std::string, ValueRule>& ValueOptions() {
+  static const std::map<std::string, ValueRule> rules = {
+      {"--scene",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         if (v.empty()) return "--scene needs a scene name";
+         o.scene = v;
+         return "";
+       }},
+      {"--data-dir",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         if (v.empty()) return "--data-dir needs a folder";
+         o.dataDir = v;
+         return "";
+       }},
+      {"--lang",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         if (v == "en") {
+           o.language = SystemLanguage::English;
+         } else if (v == "ar") {
+           o.language = SystemLanguage::Arabic;
+         } else {
+           return "--lang must be en or ar, not \"" + v + "\"";
+         }
+         return "";
+       }},
+      {"--seed",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         uint64_t seed = 0;
+         if (!ParseUnsigned(v, seed)) return "--seed needs a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+         o.seed = seed;
+         return "";
+       }},
+      {"--frames",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         int64_t n = 0;
+         if (!ParseInteger(v, n) || n < 0) return "--frames needs a whole number of frames (0 or more), not \"" + v + "\"";
+         o.frames = n;
+         return "";
+       }},
+      {"--dt",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         float dt = 0.f;
+         if (!ParseSeconds(v, dt) || dt <= 0.f || dt > CommandLine::kMaxDt + 1e-6f)
+           return "--dt needs a frame time in seconds, above 0 and at most 1/3, not \"" + v + "\"";
+         o.dt = dt;
+         return "";
+       }},
+      {"--input",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         if (v.empty()) return "--input needs a file";
+         o.inputFile = v;
+         return "";
+       }},
+      {"--screenshot",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         if (!EndsWithPng(v)) return "--screenshot needs a file ending in .png, not \"" + v + "\"";
+         o.screenshot = v;
+         return "";
+       }},
+      {"--trace",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         if (v.empty()) return "--trace needs a file";
+         o.trace = v;
+         return "";
+       }},
+      {"--ads",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         if (v == "offline") {
+           o.ads = AdNetworkChoice::Offline;
+         } else if (v == "fail") {
+           o.ads = AdNetworkChoice::Fail;
+         } else {
+           return "--ads must be offline or fail, not \"" + v + "\"";
+         }
+         return "";
+       }},
+  };
+  return rules;
+}
+
+bool SetFlag(const std::string& arg, AppOptions& o) {
+  if (arg == "--headless") {
+    o.headless = true;
+  } else if (arg == "--autoplay") {
+    o.autoplay = true;
+  } else if (arg == "--summary") {
+    o.summary = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
+  Result r;
+  auto fail = [&r](std::string message) {
+    r.outcome = Outcome::Error;
+    r.error = std::move(message);
+    return r;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      r.outcome = Outcome::Help;
+      return r;
+    }
+    if (SetFlag(arg, r.options)) continue;
+    // Both "--opt value" and "--opt=value".
+    std::string name = arg, value;
+    bool inlineValue = false;
+    const size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      inlineValue = true;
+    }
+    const auto rule = ValueOptions().find(name);
+    if (rule == ValueOptions().end()) {
+      if (arg.rfind("-", 0) == 0) return fail("unknown option \"" + arg + "\"");
+      return fail("unexpected argument \"" + arg + "\"");
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) return fail(name + " needs a value");
+      value = args[++i];
+    }
+    const std::string problem = rule->second(value, r.options);
+    if (!problem.empty()) return fail(problem);
+  }
+  return r;
+}
+
+std::string CommandLine::Usage() {
+  return "usage: dribble [--scene NAME] [--data-dir DIR] [--lang en|ar] [--seed N]\n"
+         "               [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]\n"
+         "               [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]\n"
+         "\n"
+         "  --scene NAME          scene to open first (default MainMenu)\n"
+         "  --data-dir DIR        folder of the saved record and dribble.log (default: the user's\n"
+         "                        DribbleDash data folder)\n"
+         "  --lang en|ar          system language the game sees (default: the desktop's)\n"
+         "  --seed N              fixes every random draw of the run\n"
+         "  --headless            no window: dummy video and audio, fixed frame time, full speed\n"
+         "  --frames N            stop after N frames\n"
+         "  --dt SECONDS          headless frame time (default 1/60)\n"
+         "  --input FILE          scripted input, one '<frame> <event> [args]' a line\n"
+         "  --autoplay            let the game play itself\n"
+         "  --screenshot FILE.png draw the last frame into a PNG at exit\n"
+         "  --trace FILE          JSON lines of what happened, frame by frame\n"
+         "  --summary             one JSON line of the final state on stdout at exit\n"
+         "  --ads offline|fail    ad network: offline fills every request, fail refuses them\n"
+         "  --help                this text\n";
+}
+
+}  // namespace dd

@@ -1,0 +1,240 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+#include "app/AllComponents.h"
+#include "app/Desktop.h"
+#include "app/LogFile.h"
+#include "app/TraceWriter.h"
+#include "engine/file_store.h"
+#include "engine/sdl_video.h"
+#include "platform/ads.h"
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace dd {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+
+// Through the log: stderr always, and dribble.log and the trace once they are open.
+void Complain(const std::string& message) { Log("dribble: " + message); }
+
+uint64_t FreshSeed() {
+  std::random_device rd;
+  return (static_cast<uint64_t>(rd()) << 32) ^ rd();
+}
+
+}  // namespace
+
+// Declared in the order they are needed; torn down in reverse, so the world
+// goes first and the log last.
+struct GameApp::Parts {
+  std::string dataDir;
+  std::unique_ptr<LogFile> log;
+  std::unique_ptr<TraceWriter> trace;
+  std::unique_ptr<SdlVideo> video;
+  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<Assets> assets;
+  std::unique_ptr<FileStore> store;
+  std::unique_ptr<FixedApplication> app;
+  std::unique_ptr<AdsSdk> ads;
+  std::unique_ptr<World> world;
+
+  Uint64 lastTick = 0;     // start of the previous frame, window mode
+  Uint64 frameStart = 0;
+  bool neverSleep = false;
+};
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)), parts_(std::make_unique<Parts>()) {}
+
+GameApp::~GameApp() {
+  parts_.reset();
+  SDL_Quit();
+}
+
+int GameApp::Run() {
+  for (auto step : {&GameApp::Prepare, &GameApp::StartServices, &GameApp::OpenFirstScene, &GameApp::Loop}) {
+    const int code = (this->*step)();
+    if (code != kOk) return code;
+  }
+  return Finish();
+}
+
+// What can be checked before SDL starts: the input script, the data folder,
+// the log and the trace.
+int GameApp::Prepare() {
+  std::string error;
+  if (!options_.inputFile.empty() && !ScriptedInput::Load(options_.inputFile, script_, &error)) {
+    Complain("input " + error);
+    return kBadRequest;
+  }
+  Parts& p = *parts_;
+  p.dataDir = options_.dataDir.empty() ? Desktop::DataFolder() : options_.dataDir;
+  if (p.dataDir.empty()) {
+    Complain("no data folder for the saved record; give one with --data-dir");
+    return kFailed;
+  }
+  p.store = std::make_unique<FileStore>(p.dataDir);  // creates the folder
+  p.log = LogFile::Install(p.dataDir, &error);
+  if (!error.empty()) Log("log: " + error);
+  if (!options_.trace.empty()) {
+    p.trace = TraceWriter::Create(options_.trace, &error);
+    if (!p.trace) {
+      Complain("--trace " + error);
+      return kBadRequest;
+    }
+  }
+  return kOk;
+}
+
+int GameApp::StartServices() {
+  Parts& p = *parts_;
+  if (options_.headless) {
+    // SDL reads these when its subsystems start; a headless run never needs a
+    // display or a sound card.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  VideoOptions video;
+  video.headless = options_.headless;
+  std::string error;
+  p.video = SdlVideo::Create(video, &error);
+  if (!p.video) {
+    Complain(error + (options_.headless ? "" : " (without a display, run with --headless)"));
+    return kFailed;
+  }
+  p.audio = OpenAudioOrSilence();
+  p.assets = CreateFileAssets(Desktop::FolderBesideProgram("assets"));
+  p.app = std::make_unique<FixedApplication>(options_.language.value_or(Desktop::PreferredLanguage()));
+  if (hooks_.adNetwork) p.ads = hooks_.adNetwork(options_.ads);
+
+  RegisterAllComponents();
+  Services s;
+  s.store = p.store.get();
+  s.app = p.app.get();
+  s.audio = p.audio.get();
+  s.ads = p.ads.get();
+  s.assets = p.assets.get();
+  s.scenesDir = Desktop::FolderBesideProgram("scenes");
+  p.world = std::make_unique<World>(s, options_.seed.value_or(FreshSeed()));
+  SdlVideo* v = p.video.get();
+  // Nobody sees a headless frame: the screenshot draws the last one itself,
+  // so headless runs go at the speed of the game's logic.
+  if (!options_.headless) p.world->onRender = [v](World& w) { v->Render(w); };
+  p.world->onUiEvents = DeliverUiEvents;
+  return kOk;
+}
+
+int GameApp::OpenFirstScene() {
+  try {
+    parts_->world->LoadSceneNow(options_.scene);
+  } catch (const SceneError& e) {
+    Complain(e.what());
+    return kFailed;
+  }
+  return kOk;
+}
+
+int GameApp::Loop() {
+  World& w = *parts_->world;
+  int exitCode = kOk;
+  if (parts_->app->quitRequested) {  // asked for while the first scene was created
+    NoteQuit("application");
+    return exitCode;
+  }
+  while (options_.frames < 0 || w.frame() < options_.frames) {
+    if (!RunOneFrame(NextFrameTime(), exitCode)) break;
+  }
+  return exitCode;
+}
+
+// Input, then the frame. False when the run ends here (window closed, a
+// quit, a script fault or a broken scene); `exitCode` says how.
+bool GameApp::RunOneFrame(float dt, int& exitCode) {
+  Parts& p = *parts_;
+  World& w = *p.world;
+  w.input().BeginFrame();
+  if (!p.video->PollEvents(w)) {
+    NoteQuit("window");
+    return false;
+  }
+  std::string error;
+  if (!script_.Feed(w, w.frame(), &error)) {
+    Complain("input " + options_.inputFile + " " + error);
+    exitCode = kBadRequest;
+    return false;
+  }
+  for (const auto& hook : hooks_.beforeFrame) hook(w);
+  if (p.trace) p.trace->SetFrame(w.frame());
+  try {
+    w.Frame(dt);
+  } catch (const SceneError& e) {
+    Complain(e.what());
+    exitCode = kFailed;
+    return false;
+  }
+  for (const auto& hook : hooks_.afterFrame) hook(w);
+  if (p.app->quitRequested) {
+    NoteQuit("application");
+    return false;
+  }
+  if (p.trace) p.trace->SetFrame(w.frame());
+  if (p.app->neverSleep != p.neverSleep) {
+    p.neverSleep = p.app->neverSleep;
+    p.neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  }
+  Pace();
+  return true;
+}
+
+float GameApp::NextFrameTime() {
+  if (options_.headless) return options_.dt;
+  Parts& p = *parts_;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const bool first = p.lastTick == 0;
+  const double seconds = first ? 0.0 : static_cast<double>(now - p.lastTick) / SDL_GetPerformanceFrequency();
+  p.lastTick = now;
+  p.frameStart = now;
+  // The world clamps long frames (a dragged window) to 1/3 s.
+  return first ? 1.f / kDefaultFrameRate : static_cast<float>(seconds);
+}
+
+// Window mode only: waits out the rest of the frame at the target frame rate.
+void GameApp::Pace() {
+  if (options_.headless) return;
+  Parts& p = *parts_;
+  const int rate = p.app->targetFrameRate > 0 ? p.app->targetFrameRate : kDefaultFrameRate;
+  const double period = 1.0 / rate;
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - p.frameStart) / SDL_GetPerformanceFrequency();
+  if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+}
+
+void GameApp::NoteQuit(const std::string& reason) { TraceEvent("quit", Json{{"reason", reason}}); }
+
+int GameApp::Finish() {
+  Parts& p = *parts_;
+  World& w = *p.world;
+  if (options_.summary) {
+    std::cout << RunSummary::Line(RunSummary::Build(w, hooks_.levelReport)) << std::endl;
+  }
+  if (!options_.screenshot.empty()) {
+    std::string error;
+    if (!p.video->SaveScreenshot(w, options_.screenshot, &error)) {
+      Complain(error);
+      return kFailed;
+    }
+  }
+  return kOk;
+}
+
+}  // namespace dd

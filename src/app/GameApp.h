@@ -1,0 +1,74 @@
+#pragma once
+// One run of the game: builds the services and the world from the command
+// line's options, opens the first scene, runs the frame loop until the frame
+// limit or a quit, then writes the summary and the screenshot.
+//
+// Window mode: SDL events, real frame time (clamped to 1/3 s by the world),
+// frames paced to the application's target frame rate (60 when unset) on top
+// of vsync. Headless: SDL's dummy video and audio drivers, the fixed --dt,
+// no waiting. One GameApp per process, on the main thread.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/RunSummary.h"
+#include "app/ScriptedInput.h"
+
+namespace dd {
+
+class World;
+class AdsSdk;
+
+// Where later game work plugs into the run. Set before Run().
+struct AppHooks {
+  // Called before every frame, after that frame's input has been fed: the
+  // autoplay driver adds itself here when AppOptions::autoplay is set.
+  std::vector<std::function<void(World&)>> beforeFrame;
+  // Called after every frame that ran (an outside service's clock).
+  std::vector<std::function<void(World&)>> afterFrame;
+  // The level controller's figures for the summary (see RunSummary).
+  RunSummary::LevelReport levelReport;
+  // Makes the ad network the run talks to (--ads); without it the world has
+  // no ad network.
+  std::function<std::unique_ptr<AdsSdk>(AdNetworkChoice)> adNetwork;
+};
+
+class GameApp {
+ public:
+  // Process exit codes.
+  static constexpr int kOk = 0;
+  static constexpr int kFailed = 1;      // no window, a broken scene, a screenshot not written
+  static constexpr int kBadRequest = 2;  // bad arguments or input script
+
+  explicit GameApp(AppOptions options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  const AppOptions& options() const { return options_; }
+  AppHooks& hooks() { return hooks_; }
+
+  // The whole run; returns the process exit code. Errors go to stderr.
+  int Run();
+
+ private:
+  struct Parts;
+  int Prepare();
+  int StartServices();
+  int OpenFirstScene();
+  int Loop();
+  int Finish();
+  bool RunOneFrame(float dt, int& exitCode);
+  float NextFrameTime();
+  void Pace();
+  void NoteQuit(const std::string& reason);
+
+  AppOptions options_;
+  AppHooks hooks_;
+  ScriptedInput script_;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace dd

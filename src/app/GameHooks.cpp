@@ -1,0 +1,31 @@
+#include "app/GameHooks.h"
+
+#include <memory>
+
+#include "app/GameApp.h"
+#include "engine/offline_ads.h"
+#include "level/AutoPlayer.h"
+#include "level/level_registration.h"
+
+namespace dd {
+
+void InstallGameHooks(const AppOptions& options, AppHooks& hooks) {
+  // The app owns the network it makes; the frame hook below only runs while
+  // the app (and so the network) is alive.
+  auto network = std::make_shared<OfflineAds*>(nullptr);
+  hooks.adNetwork = [network](AdNetworkChoice choice) {
+    auto made = std::make_unique<OfflineAds>(choice == AdNetworkChoice::Fail ? OfflineAds::Mode::Fail
+                                                                             : OfflineAds::Mode::Fill);
+    *network = made.get();
+    return std::unique_ptr<AdsSdk>(std::move(made));
+  };
+  // The network's clock and its overlay move once per frame, after the frame.
+  hooks.afterFrame.push_back([network](World& w) {
+    if (*network) (*network)->Tick(w);
+  });
+  // Every scene's runner is played by the built-in autoplay.
+  if (options.autoplay) hooks.beforeFrame.push_back([](World& w) { AutoPlayer::AttachTo(w); });
+  hooks.levelReport = [](World& w) { return LevelSummary(w); };
+}
+
+}  // namespace dd

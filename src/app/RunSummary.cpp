@@ -1,0 +1,59 @@
+#include "app/RunSummary.h"
+
+#include <cmath>
+
+#include "platform/scene.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+
+namespace dd {
+namespace {
+
+constexpr const char* kRecordKey = "Data";
+
+void CollectLabels(const GameObject& o, Json& out) {
+  if (o.isDestroying() || !o.activeInHierarchy()) return;  // nothing below an inactive object shows
+  for (const Text* t : o.GetComponents<Text>()) {
+    if (!t->enabled()) continue;
+    std::string key = o.Path();
+    for (int n = 2; out.contains(key); ++n) key = o.Path() + "#" + std::to_string(n);
+    out[key] = t->text;
+  }
+  for (const Transform* child : o.transform().children()) CollectLabels(child->gameObject(), out);
+}
+
+}  // namespace
+
+Json RunSummary::Build(World& w, const LevelReport& level) {
+  Json s = Json::object();
+  s["scene"] = w.activeSceneName();
+  s["frame"] = w.frame();
+  s["time"] = std::round(w.time().time * 1e6) / 1e6;
+  s["timeScale"] = w.time().timeScale;
+  s["record"] = w.services().store ? Record(w.store()) : Json(nullptr);
+  if (level) {
+    Json figures = level(w);
+    if (!figures.is_null()) s["level"] = std::move(figures);
+  }
+  s["labels"] = Labels(w);
+  return s;
+}
+
+Json RunSummary::Record(KeyValueStore& store) {
+  if (!store.HasKey(kRecordKey)) return nullptr;
+  Json parsed = Json::parse(store.GetString(kRecordKey), nullptr, /*allow_exceptions=*/false);
+  return parsed.is_discarded() ? Json(nullptr) : parsed;
+}
+
+Json RunSummary::Labels(World& w) {
+  Json labels = Json::object();
+  for (const GameObject* o : w.Objects())
+    if (!o->transform().parent() && !o->isTemplate()) CollectLabels(*o, labels);
+  return labels;
+}
+
+std::string RunSummary::Line(const Json& summary) {
+  return summary.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace dd

@@ -1,0 +1,38 @@
+#pragma once
+// The --summary line: the state of a run in text form, for scripts and tests.
+//
+//   {"scene":..., "frame":..., "time":..., "timeScale":..., "record":...,
+//    "level":{...} (only while a level controller runs), "labels":{...}}
+//
+// `frame` is the number of frames run; `time` is game time, the scaled
+// seconds since the process started (Time::time), rounded to microseconds so
+// the line reads the same from run to run; `record` is the saved record (the
+// text under key "Data" parsed as JSON), null when there is none or it cannot
+// be read; `labels` maps the object path of every shown text label (object
+// active in the hierarchy, label enabled) to its text, in hierarchy order.
+// Two labels on the same path are told apart as "path#2", "path#3"...
+// Main thread only, between frames.
+#include <functional>
+#include <string>
+
+#include "platform/json.h"
+
+namespace dd {
+
+class World;
+class KeyValueStore;
+
+class RunSummary {
+ public:
+  // The level controller's figures (Score, Coin, TargetScore, PanelLose,
+  // PanelWin), or null where no level controller runs. Set by the level work.
+  using LevelReport = std::function<Json(World&)>;
+
+  static Json Build(World& w, const LevelReport& level = nullptr);
+  static Json Record(KeyValueStore& store);
+  static Json Labels(World& w);
+  // The one line printed at exit (compact, no trailing newline).
+  static std::string Line(const Json& summary);
+};
+
+}  // namespace dd

@@ -1,0 +1,197 @@
+#include "app/ScriptedInput.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace dd {
+namespace {
+
+constexpr int kFinger = 0;
+// Far beyond any run, and leaves room for the release one frame later.
+constexpr int64_t kLastFrame = int64_t{1} << 53;
+
+bool ToFrame(const std::string& s, int64_t& out) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  out = std::strtoll(s.c_str(), nullptr, 10);
+  return errno == 0 && out < kLastFrame;
+}
+
+bool ToCoordinate(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v)) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  const size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// A '#' at the start of a line or after a blank starts a comment.
+std::string WithoutComment(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
+}
+
+// Reads one non-comment line into events; returns what is wrong, or "".
+std::string ParseLine(const std::string& line, int lineNo, std::vector<ScriptedInput::Event>& out) {
+  using Kind = ScriptedInput::Kind;
+  std::istringstream in(line);
+  std::string frameText, name;
+  in >> frameText >> name;
+  ScriptedInput::Event e;
+  e.line = lineNo;
+  if (!ToFrame(frameText, e.frame)) return "expected a frame number (0 or more), not \"" + frameText + "\"";
+  if (name.empty()) return "expected an event after the frame number";
+
+  std::vector<std::string> args;
+  for (std::string a; in >> a;) args.push_back(a);
+
+  auto point = [&](size_t first, Vec2& p) -> std::string {
+    if (args.size() != first + 2) return name + " needs exactly X and Y";
+    if (!ToCoordinate(args[first], p.x) || !ToCoordinate(args[first + 1], p.y))
+      return name + " needs numbers for X and Y, not \"" + args[first] + " " + args[first + 1] + "\"";
+    return "";
+  };
+  auto add = [&](Kind k, int64_t frame) {
+    ScriptedInput::Event copy = e;
+    copy.kind = k;
+    copy.frame = frame;
+    out.push_back(copy);
+  };
+
+  if (name == "key") {
+    if (args.size() != 1) return "key needs one key name";
+    if (!KeyFromName(args[0], e.key)) return "unknown key \"" + args[0] + "\"";
+    add(Kind::KeyDown, e.frame);
+    add(Kind::KeyUp, e.frame + 1);
+    return "";
+  }
+  if (name == "down" || name == "move" || name == "up" || name == "tap") {
+    if (std::string p = point(0, e.point); !p.empty()) return p;
+    if (name == "down") add(Kind::PointerDown, e.frame);
+    if (name == "move") add(Kind::PointerMove, e.frame);
+    if (name == "up") add(Kind::PointerUp, e.frame);
+    if (name == "tap") {
+      add(Kind::PointerDown, e.frame);
+      add(Kind::PointerUp, e.frame + 1);
+    }
+    return "";
+  }
+  if (name == "touch") {
+    if (args.empty()) return "touch needs begin, move or end";
+    const std::string phase = args[0];
+    if (phase != "begin" && phase != "move" && phase != "end")
+      return "touch needs begin, move or end, not \"" + phase + "\"";
+    if (std::string p = point(1, e.point); !p.empty()) return p;
+    add(phase == "begin" ? Kind::TouchBegin : phase == "move" ? Kind::TouchMove : Kind::TouchEnd, e.frame);
+    return "";
+  }
+  if (name == "click") {
+    // The rest of the line is the path: object names may hold spaces.
+    const size_t at = line.find("click");
+    e.path = Trim(line.substr(at + 5));
+    if (e.path.empty()) return "click needs an object path";
+    add(Kind::Click, e.frame);
+    return "";
+  }
+  return "unknown event \"" + name + "\"";
+}
+
+}  // namespace
+
+bool ScriptedInput::Parse(const std::string& text, ScriptedInput& out, std::string* error) {
+  std::vector<Event> events;
+  std::istringstream in(text);
+  std::string line;
+  for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+    const std::string t = Trim(WithoutComment(line));
+    if (t.empty() || t[0] == '#') continue;
+    const std::string problem = ParseLine(t, lineNo, events);
+    if (!problem.empty()) {
+      if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
+      return false;
+    }
+  }
+  // A script may list frames in any order; within a frame the file order holds
+  // (a tap's release sits where its line was).
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  out.events_ = std::move(events);
+  out.next_ = 0;
+  return true;
+}
+
+bool ScriptedInput::Load(const std::string& path, ScriptedInput& out, std::string* error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    if (error) *error = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << f.rdbuf();
+  std::string why;
+  if (!Parse(text.str(), out, &why)) {
+    if (error) *error = path + " " + why;
+    return false;
+  }
+  return true;
+}
+
+Vec2 ScriptedInput::ToScreen(Vec2 p, const ScreenSize& screen) {
+  const float sx = static_cast<float>(screen.width) / kReferenceWidth;
+  const float sy = static_cast<float>(screen.height) / kReferenceHeight;
+  return {p.x * sx, (kReferenceHeight - p.y) * sy};
+}
+
+bool ScriptedInput::Feed(World& w, int64_t frame, std::string* error) {
+  Input& in = w.input();
+  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+    const Event& e = events_[next_];
+    const Vec2 p = ToScreen(e.point, w.screen());
+    switch (e.kind) {
+      case Kind::KeyDown: in.KeyDown(e.key); break;
+      case Kind::KeyUp: in.KeyUp(e.key); break;
+      case Kind::PointerDown: in.PointerDown(p); break;
+      case Kind::PointerMove: in.PointerMove(p); break;
+      case Kind::PointerUp: in.PointerUp(p); break;
+      case Kind::TouchBegin:
+        in.TouchBegin(kFinger, p);
+        in.PointerDown(p);
+        break;
+      case Kind::TouchMove:
+        in.TouchMove(kFinger, p);
+        in.PointerMove(p);
+        break;
+      case Kind::TouchEnd:
+        in.TouchEnd(kFinger, p);
+        in.PointerUp(p);
+        break;
+      case Kind::Click:
+        if (!QueueClick(w, e.path)) {
+          if (error)
+            *error = "line " + std::to_string(e.line) + ": frame " + std::to_string(frame) +
+                     ": no button on \"" + e.path + "\"";
+          ++next_;
+          return false;
+        }
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace dd

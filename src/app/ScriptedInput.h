@@ -1,0 +1,64 @@
+#pragma once
+// Recorded input for a run: one event a line, `<frame> <event> [args]`.
+//
+//   key NAME              NAME: escape (or back), space, return, left, right, up, down;
+//                         pressed on that frame, released on the next
+//   down X Y | move X Y | up X Y      the primary pointer (the left mouse button)
+//   tap X Y               down on that frame, up on the next, at the same point
+//   touch begin|move|end X Y          the first finger; like a phone's finger it
+//                                     also moves the primary pointer
+//   click PATH            clicks the UI button on the object at PATH
+//
+// Frames count from 0: events of frame N are fed just before the (N+1)-th
+// frame runs, after that frame's Input::BeginFrame. X and Y are pixels of a
+// 1280x720 screen with the origin at the top left (as in a screenshot); they
+// are scaled to the game area actually in use (World::screen()) and turned
+// into the input's bottom-left, y-up pixels. A '#' at the start of a line or
+// after a blank starts a comment; blank lines are skipped. Events of one frame
+// are fed in file order.
+// Main thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace dd {
+
+class World;
+struct ScreenSize;
+
+class ScriptedInput {
+ public:
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, TouchBegin, TouchMove, TouchEnd, Click };
+  struct Event {
+    int64_t frame = 0;
+    Kind kind = Kind::KeyDown;
+    Key key = Key::Escape;
+    Vec2 point;        // script pixels: 1280x720, origin top left
+    std::string path;  // Click
+    int line = 0;      // of the script, for messages
+  };
+
+  // False with `error` naming the line ("line 3: ...") on a malformed line.
+  static bool Parse(const std::string& text, ScriptedInput& out, std::string* error);
+  // Reads and parses a file; the error names the file too.
+  static bool Load(const std::string& path, ScriptedInput& out, std::string* error);
+
+  // Script pixels to the input's pixels of a game area of `screen`'s size.
+  static Vec2 ToScreen(Vec2 scriptPoint, const ScreenSize& screen);
+
+  // Feeds the events of `frame` into w.input() (clicks are queued on the UI).
+  // False with `error` set when a click names no button.
+  bool Feed(World& w, int64_t frame, std::string* error);
+
+  const std::vector<Event>& events() const { return events_; }  // by frame, then file order
+  int64_t lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+
+ private:
+  std::vector<Event> events_;
+  size_t next_ = 0;  // first event not yet fed
+};
+
+}  // namespace dd

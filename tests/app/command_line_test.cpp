@@ -1,0 +1,113 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dd {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLineTest, DefaultsWithoutArguments) {
+  const auto r = CommandLine::Parse({});
+  ASSERT_EQ(r.outcome, CommandLine::Outcome::Run);
+  const AppOptions& o = r.options;
+  EXPECT_EQ(o.scene, "MainMenu");
+  EXPECT_TRUE(o.dataDir.empty());
+  EXPECT_FALSE(o.language.has_value());
+  EXPECT_FALSE(o.seed.has_value());
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.frames, -1);
+  EXPECT_FLOAT_EQ(o.dt, 1.f / 60.f);
+  EXPECT_FALSE(o.autoplay);
+  EXPECT_FALSE(o.summary);
+  EXPECT_EQ(o.ads, AdNetworkChoice::Offline);
+}
+
+TEST(CommandLineTest, EveryOptionIsStored) {
+  const auto r = CommandLine::Parse({"--scene", "3", "--data-dir", "/tmp/d", "--lang", "ar", "--seed",
+                                     "18446744073709551615", "--headless", "--frames", "30", "--dt", "0.02",
+                                     "--input", "in.txt", "--autoplay", "--screenshot", "shot.PNG", "--trace",
+                                     "t.jsonl", "--summary", "--ads", "fail"});
+  ASSERT_EQ(r.outcome, CommandLine::Outcome::Run) << r.error;
+  const AppOptions& o = r.options;
+  EXPECT_EQ(o.scene, "3");
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.language, SystemLanguage::Arabic);
+  EXPECT_EQ(o.seed, 18446744073709551615ull);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 30);
+  EXPECT_FLOAT_EQ(o.dt, 0.02f);
+  EXPECT_EQ(o.inputFile, "in.txt");
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.screenshot, "shot.PNG");
+  EXPECT_EQ(o.trace, "t.jsonl");
+  EXPECT_TRUE(o.summary);
+  EXPECT_EQ(o.ads, AdNetworkChoice::Fail);
+}
+
+TEST(CommandLineTest, GoodArgumentLists) {
+  struct Case {
+    Args args;
+    std::function<bool(const AppOptions&)> holds;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {{"--lang", "en"}, [](const AppOptions& o) { return o.language == SystemLanguage::English; }, "en"},
+      {{"--frames", "0"}, [](const AppOptions& o) { return o.frames == 0; }, "zero frames"},
+      {{"--frames=12"}, [](const AppOptions& o) { return o.frames == 12; }, "inline value"},
+      {{"--seed", "0"}, [](const AppOptions& o) { return o.seed == 0u; }, "seed 0"},
+      {{"--dt", "0.33333"}, [](const AppOptions& o) { return o.dt > 0.33f; }, "longest dt"},
+      {{"--scene", "1", "--scene", "2"}, [](const AppOptions& o) { return o.scene == "2"; }, "last one wins"},
+      {{"--ads", "offline"}, [](const AppOptions& o) { return o.ads == AdNetworkChoice::Offline; }, "offline ads"},
+  };
+  for (const Case& c : cases) {
+    const auto r = CommandLine::Parse(c.args);
+    ASSERT_EQ(r.outcome, CommandLine::Outcome::Run) << c.what << ": " << r.error;
+    EXPECT_TRUE(c.holds(r.options)) << c.what;
+  }
+}
+
+TEST(CommandLineTest, HelpWinsOverEverythingElse) {
+  EXPECT_EQ(CommandLine::Parse({"--help"}).outcome, CommandLine::Outcome::Help);
+  EXPECT_EQ(CommandLine::Parse({"--frames", "3", "-h"}).outcome, CommandLine::Outcome::Help);
+  EXPECT_NE(CommandLine::Usage().find("--screenshot FILE.png"), std::string::npos);
+}
+
+TEST(CommandLineTest, BadArgumentListsSayWhatIsWrong) {
+  struct Case {
+    Args args;
+    const char* message;  // part of the error
+  };
+  const std::vector<Case> cases = {
+      {{"--frame", "3"}, "unknown option \"--frame\""},
+      {{"play"}, "unexpected argument \"play\""},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "-1"}, "--frames needs a whole number"},
+      {{"--frames", "ten"}, "--frames needs a whole number"},
+      {{"--frames", "3.5"}, "--frames needs a whole number"},
+      {{"--seed", "-4"}, "--seed needs a whole number"},
+      {{"--seed", "99999999999999999999"}, "--seed needs a whole number"},
+      {{"--dt", "0"}, "--dt needs a frame time"},
+      {{"--dt", "0.5"}, "--dt needs a frame time"},
+      {{"--dt", "nan"}, "--dt needs a frame time"},
+      {{"--dt", "1/60"}, "--dt needs a frame time"},
+      {{"--lang", "fr"}, "--lang must be en or ar"},
+      {{"--ads", "online"}, "--ads must be offline or fail"},
+      {{"--screenshot", "shot.jpg"}, "--screenshot needs a file ending in .png"},
+      {{"--scene", ""}, "--scene needs a scene name"},
+      {{"--trace="}, "--trace needs a file"},
+      {{"--headless=yes"}, "unknown option \"--headless=yes\""},
+  };
+  for (const Case& c : cases) {
+    const auto r = CommandLine::Parse(c.args);
+    ASSERT_EQ(r.outcome, CommandLine::Outcome::Error) << c.message;
+    EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace dd
