@@ -113,7 +113,11 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
         const Vec3 sp = camera.WorldToScreenPoint(centre + rot.Rotate({lx, ly, 0.f}));
         const float dw = (xs[i + 1].first - xs[i].first) * w / upp;
         const float dh = (ys[j + 1].first - ys[j].first) * h / upp;
-        const SDL_FRect dst{sp.x - dw * 0.5f, static_cast<float>(areaHeight_) - sp.y - dh * 0.5f, dw, dh};
+        // Neighbouring pieces of a repeated texture overlap by a pixel, so no
+        // seam of background shows where rounding leaves a gap between them.
+        const float padX = xs.size() > 2 ? 1.f : 0.f, padY = ys.size() > 2 ? 1.f : 0.f;
+        const SDL_FRect dst{sp.x - dw * 0.5f, static_cast<float>(areaHeight_) - sp.y - dh * 0.5f, dw + padX,
+                            dh + padY};
         // Texture rows run downwards; the sprite's share runs upwards.
         const int sx0 = static_cast<int>(std::lround(u0 * tw)), sx1 = static_cast<int>(std::lround(u1 * tw));
         const int sy0 = static_cast<int>(std::lround((1.f - v1) * th));

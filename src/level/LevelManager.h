@@ -22,6 +22,11 @@ class Foot;
 class LevelManager : public Component {
   DD_COMPONENT(LevelManager)
  public:
+  // Prices in the run's coins.
+  static constexpr int kSecondChancePrice = 50;
+  static constexpr int kFireBallPrice = 50;
+  static constexpr int kSuperJumpPrice = 40;
+
   GameObject* coinPrefab = nullptr;
   GameObject* DustPrefab = nullptr;
   std::vector<GameObject*> BlocklPrefabs;

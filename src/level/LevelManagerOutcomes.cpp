@@ -17,9 +17,6 @@ namespace dd {
 
 namespace {
 
-constexpr int kSecondChancePrice = 50;
-constexpr int kFireBallPrice = 50;
-constexpr int kSuperJumpPrice = 40;
 constexpr float kSecondChanceLead = 25.f;  // how far ahead of the runner the ball comes back
 constexpr int kLastLevel = 5;
 
@@ -109,10 +106,7 @@ void LevelManager::SaveMeOnClick() {
   for (Transform* child : spawned) world().Destroy(child->gameObject());
 
   // Spawning comes back as at start-up; the first-launch training has none.
-  if (!gm.LoadGame().isFirstTime) {
-    InvokeRepeating("GenerateCoin", 5.f, timeCoin);
-    InvokeRepeating("GenerateBlock", 8.f, timeBlcok);
-  }
+  if (!gm.LoadGame().isFirstTime) StartSpawning();
   player->GetComponent<Player>()->speed = oldSpeed;
   player->GetComponent<Animator>()->speed = 1.f;
   Invoke("DelayToChangeFirstTimeLose", 1.f);
