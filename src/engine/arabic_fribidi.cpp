@@ -6,56 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/utf8.h"
 #include "platform/arabic.h"
 
 namespace dd {
 namespace {
 
 using CodePoints = std::vector<FriBidiChar>;
-
-// Invalid bytes become U+FFFD so one bad byte never hides the rest of a caption.
-CodePoints DecodeUtf8(const std::string& s) {
-  CodePoints out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
-void AppendUtf8(std::string& out, FriBidiChar cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 bool IsDiacritic(FriBidiChar c) { return (c >= 0x064B && c <= 0x065F) || c == 0x0670; }
 
@@ -75,7 +32,7 @@ CodePoints Prepare(const CodePoints& in, const ArabicShapeOptions& options) {
 }  // namespace
 
 std::string ShapeArabic(const std::string& logicalUtf8, ArabicShapeOptions options) {
-  CodePoints text = Prepare(DecodeUtf8(logicalUtf8), options);
+  CodePoints text = Prepare(utf8::Decode(logicalUtf8), options);
   if (text.empty()) return std::string();
   const FriBidiStrIndex len = static_cast<FriBidiStrIndex>(text.size());
 
@@ -103,7 +60,7 @@ std::string ShapeArabic(const std::string& logicalUtf8, ArabicShapeOptions optio
   for (FriBidiChar c : text) {
     // A lam-alef ligature leaves a zero-width filler where the alef was.
     if (c == FRIBIDI_CHAR_FILL) continue;
-    AppendUtf8(out, c);
+    utf8::Append(out, c);
   }
   return out;
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <vector>
 
+#include "engine/utf8.h"
 #include "platform/fonts.h"
 
 namespace dd {
@@ -11,22 +13,8 @@ namespace {
 
 // Code points of a UTF-8 text; a broken sequence counts as U+FFFD.
 std::set<uint32_t> CodePointsOf(const std::string& s) {
-  std::set<uint32_t> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      ok = (d & 0xC0) == 0x80;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    out.insert(ok ? cp : 0xFFFD);
-    i += ok ? static_cast<size_t>(extra) + 1 : 1;
-  }
-  return out;
+  const std::vector<uint32_t> cps = utf8::Decode(s);
+  return std::set<uint32_t>(cps.begin(), cps.end());
 }
 
 std::string CodePointName(uint32_t cp) {

@@ -10,26 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "platform/json.h"
 #include "support/test_world.h"
 
 namespace dd {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) lines.push_back(l);
-  return lines;
-}
+using test::ReadFile;
+using test::NonEmptyLines;
 
 struct RunResult {
   int exitCode = -1;
@@ -50,7 +39,7 @@ class DribbleRunTest : public ::testing::Test {
   }
   // The one summary line: the last line of stdout.
   static Json Summary(const RunResult& r) {
-    const auto lines = Lines(r.out);
+    const auto lines = NonEmptyLines(r.out);
     if (lines.empty()) return nullptr;
     return Json::parse(lines.back(), nullptr, false);
   }
@@ -98,7 +87,7 @@ TEST_F(DribbleRunTest, ATapOnTheQuitButtonEndsTheRunAndTheTraceTellsTheStory) {
   EXPECT_EQ(Summary(r)["frame"], 5) << r.out;
 
   std::vector<Json> events;
-  for (const auto& l : Lines(ReadFile(trace))) events.push_back(Json::parse(l, nullptr, false));
+  for (const auto& l : NonEmptyLines(ReadFile(trace))) events.push_back(Json::parse(l, nullptr, false));
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events.front().dump(), R"({"frame":0,"kind":"scene","name":"MainMenu"})");
   EXPECT_EQ(events.back()["kind"], "quit");

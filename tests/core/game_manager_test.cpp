@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/files.h"
 #include "core_fixture.h"
 
 namespace dd::test {
@@ -71,13 +72,6 @@ TEST_F(GameManagerTest, TakeRewardGivesEachPayoutToExactlyOneTaker) {
   t1.join();
   t2.join();
   EXPECT_EQ(taken, kPayouts);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Made before the world, so the world can read scenes from it.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/files.h"
 #include "level/AutoPlayer.h"
 #include "level_fixture.h"
 
@@ -35,13 +36,6 @@ TEST_P(AutoplayRunTest, TheAutoplayWinsLevelOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRunTest, ::testing::Values(1u, 2u, 3u, 4u, 5u));
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 class DribbleLevelRunTest : public ::testing::Test {
  protected:

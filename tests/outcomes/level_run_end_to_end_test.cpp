@@ -14,26 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "platform/json.h"
 #include "support/test_world.h"
 
 namespace dd::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> NonEmptyLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) lines.push_back(l);
-  return lines;
-}
 
 // The record as stored after training, with `coins`.
 std::string TrainedRecord(int coins) {

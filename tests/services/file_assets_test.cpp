@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -15,15 +16,6 @@
 
 namespace dd::test {
 namespace {
-
-class LogCapture {
- public:
-  LogCapture() {
-    SetLogSink([this](const std::string& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { SetLogSink([](const std::string& line) { fprintf(stderr, "%s\n", line.c_str()); }); }
-  std::vector<std::string> lines;
-};
 
 void Put16(std::string& s, uint16_t v) {
   s += static_cast<char>(v & 0xFF);

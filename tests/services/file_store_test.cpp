@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
 #include "engine/file_store.h"
 #include "platform/log.h"
 #include "support/test_world.h"
@@ -32,27 +33,10 @@ std::set<std::string> FilesIn(const std::string& dir) {
   return names;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 ino_t InodeOf(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
-
-// Collects log lines for the length of a test.
-class LogCapture {
- public:
-  LogCapture() {
-    SetLogSink([this](const std::string& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { SetLogSink([](const std::string& line) { fprintf(stderr, "%s\n", line.c_str()); }); }
-  std::vector<std::string> lines;
-};
 
 const char kRecord[] =
     R"({"HighScore":0,"coinCount":0,"isMusic":true,"isSound":true,"isFirstTime":true,"isArabic":false,"level":1})";
