@@ -35,7 +35,8 @@ class Input {
   // ---- read by the game
   bool GetKeyDown(Key k) const { return down_[static_cast<int>(k)]; }
   bool GetKey(Key k) const { return held_[static_cast<int>(k)]; }
-  // Button 0 is the primary pointer; a first touch counts as it.
+  // Button 0 is the primary pointer; the platform layer feeds a first touch
+  // as the pointer too, as phones do.
   bool GetMouseButtonDown(int button) const { return button == 0 && pointerDown_; }
   bool GetMouseButton(int button) const { return button == 0 && pointerHeld_; }
   bool GetMouseButtonUp(int button) const { return button == 0 && pointerUp_; }
