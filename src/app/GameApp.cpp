@@ -132,6 +132,9 @@ int GameApp::StartServices() {
   // so headless runs go at the speed of the game's logic.
   if (!options_.headless) p.world->onRender = [v](World& w) { v->Render(w); };
   p.world->onUiEvents = DeliverUiEvents;
+  p.world->onSceneLoaded = [this](const std::string&) {
+    for (const auto& hook : hooks_.sceneLoaded) hook(*parts_->world);
+  };
   return kOk;
 }
 
@@ -174,7 +177,6 @@ bool GameApp::RunOneFrame(float dt, int& exitCode) {
     exitCode = kBadRequest;
     return false;
   }
-  for (const auto& hook : hooks_.beforeFrame) hook(w);
   if (p.trace) p.trace->SetFrame(w.frame());
   try {
     w.Frame(dt);

@@ -23,9 +23,9 @@ class AdsSdk;
 
 // Where later game work plugs into the run. Set before Run().
 struct AppHooks {
-  // Called before every frame, after that frame's input has been fed: the
-  // autoplay driver adds itself here when AppOptions::autoplay is set.
-  std::vector<std::function<void(World&)>> beforeFrame;
+  // Called once each scene is loaded, before its first frame: the autoplay
+  // driver joins the scene's runner here when AppOptions::autoplay is set.
+  std::vector<std::function<void(World&)>> sceneLoaded;
   // Called after every frame that ran (an outside service's clock).
   std::vector<std::function<void(World&)>> afterFrame;
   // The level controller's figures for the summary (see RunSummary).

@@ -24,7 +24,7 @@ void InstallGameHooks(const AppOptions& options, AppHooks& hooks) {
     if (*network) (*network)->Tick(w);
   });
   // Every scene's runner is played by the built-in autoplay.
-  if (options.autoplay) hooks.beforeFrame.push_back([](World& w) { AutoPlayer::AttachTo(w); });
+  if (options.autoplay) hooks.sceneLoaded.push_back([](World& w) { AutoPlayer::AttachTo(w); });
   hooks.levelReport = [](World& w) { return LevelSummary(w); };
 }
 

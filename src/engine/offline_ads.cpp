@@ -87,62 +87,66 @@ struct OfflineAds::Core {
 
 // ---- the three kinds of ad
 
+// What every kind of ad does the same way: load through the network, report
+// whether it is loaded, and show (once per load).
+struct OfflineAds::Slot {
+  Slot(OfflineAds& n, Core::Kind kind) : network(n), core(std::make_shared<Core>(kind)) {}
+  void Load() { network.RequestLoad(core); }
+  bool Loaded() const { return core->loaded; }
+  void Show() {
+    if (core->loaded.exchange(false)) network.RequestShow(core);
+  }
+  OfflineAds& network;
+  std::shared_ptr<Core> core;
+};
+
 class OfflineAds::Interstitial : public InterstitialAd {
  public:
-  explicit Interstitial(OfflineAds& network)
-      : network_(network), core_(std::make_shared<Core>(Core::Kind::Interstitial)) {
-    core_->SetTarget([this](Ev e, const std::string& m) { FireOn(*this, e, m); });
+  explicit Interstitial(OfflineAds& network) : slot_(network, Core::Kind::Interstitial) {
+    slot_.core->SetTarget([this](Ev e, const std::string& m) { FireOn(*this, e, m); });
   }
   ~Interstitial() override {
     auto kept = std::make_shared<KeptEvents>();
     MoveEvents(*this, *kept);
-    core_->SetTarget([kept](Ev e, const std::string& m) { FireOn(*kept, e, m); });
+    slot_.core->SetTarget([kept](Ev e, const std::string& m) { FireOn(*kept, e, m); });
   }
-  void LoadAd(const AdRequest&) override { network_.RequestLoad(core_); }
-  bool IsLoaded() const override { return core_->loaded; }
-  void Show() override {
-    if (core_->loaded.exchange(false)) network_.RequestShow(core_);
-  }
+  void LoadAd(const AdRequest&) override { slot_.Load(); }
+  bool IsLoaded() const override { return slot_.Loaded(); }
+  void Show() override { slot_.Show(); }
 
  private:
-  OfflineAds& network_;
-  std::shared_ptr<Core> core_;
+  Slot slot_;
 };
 
 class OfflineAds::RewardedVideo : public RewardBasedVideoAd {
  public:
-  explicit RewardedVideo(OfflineAds& network)
-      : network_(network), core_(std::make_shared<Core>(Core::Kind::Video)) {
-    core_->SetTarget([this](Ev e, const std::string& m) { FireOnVideo(*this, e, m); });
+  explicit RewardedVideo(OfflineAds& network) : slot_(network, Core::Kind::Video) {
+    slot_.core->SetTarget([this](Ev e, const std::string& m) { FireOnVideo(*this, e, m); });
   }
-  ~RewardedVideo() override { core_->SetTarget(nullptr); }
-  void LoadAd(const AdRequest&, const std::string&) override { network_.RequestLoad(core_); }
-  bool IsLoaded() const override { return core_->loaded; }
-  void Show() override {
-    if (core_->loaded.exchange(false)) network_.RequestShow(core_);
-  }
+  ~RewardedVideo() override { slot_.core->SetTarget(nullptr); }
+  void LoadAd(const AdRequest&, const std::string&) override { slot_.Load(); }
+  bool IsLoaded() const override { return slot_.Loaded(); }
+  void Show() override { slot_.Show(); }
 
  private:
-  OfflineAds& network_;
-  std::shared_ptr<Core> core_;
+  Slot slot_;
 };
 
 // Banners load like the rest; the desktop build draws none.
 class OfflineAds::Banner : public BannerView {
  public:
-  explicit Banner(OfflineAds& network) : network_(network), core_(std::make_shared<Core>(Core::Kind::Banner)) {
-    core_->SetTarget([this](Ev e, const std::string& m) { FireOn(*this, e, m); });
+  explicit Banner(OfflineAds& network) : slot_(network, Core::Kind::Banner) {
+    slot_.core->SetTarget([this](Ev e, const std::string& m) { FireOn(*this, e, m); });
   }
   ~Banner() override {
     auto kept = std::make_shared<KeptEvents>();
     MoveEvents(*this, *kept);
-    core_->SetTarget([kept](Ev e, const std::string& m) { FireOn(*kept, e, m); });
+    slot_.core->SetTarget([kept](Ev e, const std::string& m) { FireOn(*kept, e, m); });
   }
-  void LoadAd(const AdRequest&) override { network_.RequestLoad(core_); }
+  void LoadAd(const AdRequest&) override { slot_.Load(); }
 
  private:
-  OfflineAds& network_;
-  std::shared_ptr<Core> core_;
+  Slot slot_;
 };
 
 // ---- the overlay

@@ -73,6 +73,7 @@ class OfflineAds : public AdsSdk {
   void RequestShow(const std::shared_ptr<Core>& core);
 
  private:
+  struct Slot;
   class Interstitial;
   class RewardedVideo;
   class Banner;
