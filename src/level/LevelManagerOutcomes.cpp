@@ -60,6 +60,11 @@ void LevelManager::Lose() {
     CancelInvoke("GenerateBlock");
     CancelInvoke("GenerateCoin");
     player->GetComponent<Player>()->speed = 0.f;
+    // The runner now stands still and the ball rolls on: left armed, the
+    // stall or the distance would report this same loss again a moment
+    // later and take the video offer off the panel. A second chance arms
+    // them again a second after the run resumes.
+    isFirstTimeLose = false;
   }
   Invoke("RequestAds", 1.f);
   AdsManager::instanceAD->ShowInterstitial();

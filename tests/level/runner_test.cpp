@@ -228,7 +228,8 @@ TEST_F(RunnerLossTest, RunningIntoAnEnemyLosesTheRun) {
   tw->Instantiate(*tw->FindTemplate("EnemyPallum"), Vec3{p.x + 12.f, 16.55f, p.z});
   tw.Run(0.5f, kStep);
   EXPECT_TRUE(Shown(lm->PanelLose));
-  EXPECT_TRUE(lm->isFirstTimeLose) << "the enemy's loss leaves the stall and distance losses armed";
+  // The stopped runner must not stall into the same loss again.
+  EXPECT_FALSE(lm->isFirstTimeLose) << "the enemy's loss disarms the stall and distance losses";
 }
 
 }  // namespace

@@ -127,6 +127,18 @@ TEST_F(LevelRunTest, ASecondChanceBoughtWithCoinsLeavesSeventyInTheRunAndTheReco
   EXPECT_EQ(r.Label("HUD/Coins/TextCoin"), "70");
 }
 
+// The Back key with 30 coins gives the run up: once the player has closed the
+// interstitial, the panel keeps its video offer however long he waits, and
+// the one loss is saved once. The stopped runner does not stall into it again.
+TEST_F(LevelRunTest, ABackKeyLossKeepsTheVideoOfferOnThePanel) {
+  const RunResult r = Dribble(500, "120 key escape\n130 click AdOverlay/Close\n", TrainedRecord(30));
+  ExpectRan(r);
+  ASSERT_TRUE(r.level()["PanelLose"].get<bool>()) << r.summary.dump();
+  EXPECT_EQ(r.Label("HUD/PanelLose/Box/ButtonVideo/TextFreeGold"), "watch video to get free Life");
+  EXPECT_EQ(r.saves.size(), 1u);
+  EXPECT_EQ(r.summary["timeScale"].get<float>(), 1.f);  // the interstitial is closed
+}
+
 // Stalled with 30 coins: the player closes the interstitial, takes the video,
 // watches it to its end and closes it. The second chance is free, and the
 // record holds the 30 the run holds.

@@ -1,0 +1,115 @@
+// Every loss disarms the stall and distance losses: a runner stopped by the
+// loss stalls and his ball rolls away, and neither may report the same loss
+// again and take the offers off the lose panel. Scene "1", fixed frame time.
+#include <string>
+
+#include "outcomes/outcomes_fixture.h"
+#include "platform/physics2d.h"
+
+namespace dd::test {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class LossDisarmTest : public LevelFixture {
+ protected:
+  void PressBack() {
+    tw.input().KeyDown(Key::Escape);
+    tw.Step(1, kStep);
+    tw.input().KeyUp(Key::Escape);
+  }
+  // The ball held well ahead and out of the way, as while dribbling.
+  void ParkBall(float ahead = 12.f) {
+    const Vec3 p = lm->player->transform().position();
+    lm->ball->transform().SetPosition({p.x + ahead, p.y, p.z});
+    lm->ball->GetComponent<Rigidbody2D>()->SetVelocity({0.f, 0.f});
+  }
+  void EnemyAhead() {
+    const Vec3 p = lm->player->transform().position();
+    // Under the controller, as the spawner hangs it, so a second chance clears it.
+    GameObject& enemy = tw->Instantiate(*tw->FindTemplate("EnemyPallum"), &lm->gameObject());
+    enemy.transform().SetPosition({p.x + 12.f, 16.55f, p.z});
+  }
+  // Starts a loss the way `how` names.
+  void LoseBy(const std::string& how) {
+    if (how == "back key") PressBack();
+    if (how == "enemy") EnemyAhead();
+    if (how == "stall") Runner().speed = 1.f;
+    if (how == "distance") ParkBall(200.f);
+    if (how == "hazard") lm->Lose();  // what a barrel's explosion reports
+  }
+  // Runs until the lose panel shows, at most `seconds`.
+  bool LostWithin(float seconds) {
+    for (float t = 0.f; t < seconds && !Shown(lm->PanelLose); t += kStep) tw.Step(1, kStep);
+    return Shown(lm->PanelLose);
+  }
+};
+
+// Each way of losing, with too few coins for the second chance: the panel
+// offers the video and keeps offering it while the player thinks it over,
+// with one save and one interstitial for the one loss.
+TEST_F(LossDisarmTest, EveryLossLeavesTheVideoOfferOnThePanelUntilThePlayerActs) {
+  for (const char* how : {"back key", "enemy", "stall", "distance", "hazard"}) {
+    SCOPED_TRACE(how);
+    Open("1", RecordText(0, 30));
+    tw.Run(0.5f, kStep);
+    ParkBall();
+    const int savesBefore = tw.store().saveCount();
+    const int interstitialsBefore = network.LoadCount("interstitial");
+    LoseBy(how);
+    ASSERT_TRUE(LostWithin(2.f));
+    EXPECT_FALSE(lm->isFirstTimeLose);
+    tw.Run(3.f, kStep);  // stopped runner, ball rolling on
+    EXPECT_TRUE(Shown(lm->PanelLose));
+    EXPECT_TRUE(Shown(lm->ButtonVideo)) << "the offer stays until the player acts";
+    EXPECT_FALSE(Shown(lm->SaveMeButton));
+    EXPECT_EQ(tw.store().saveCount(), savesBefore + 1);
+    EXPECT_EQ(network.LoadCount("interstitial"), interstitialsBefore + 1)
+        << "one loss asks for one interstitial refill";
+  }
+}
+
+// The Back key on the lose panel still gives the run up again, as the panel
+// always did: the video offer was spent by the first loss.
+TEST_F(LossDisarmTest, BackPressedTwiceOnTheLosePanelRepeatsTheLoss) {
+  Open("1", RecordText(0, 30));
+  tw.Run(0.5f, kStep);
+  const int savesBefore = tw.store().saveCount();
+  PressBack();
+  EXPECT_TRUE(Shown(lm->ButtonVideo));
+  PressBack();
+  EXPECT_TRUE(Shown(lm->PanelLose));
+  EXPECT_FALSE(Shown(lm->ButtonVideo));
+  EXPECT_EQ(tw.store().saveCount(), savesBefore + 2);
+}
+
+// After a second chance the stall and distance losses come back a second
+// later, whatever loss came before.
+TEST_F(LossDisarmTest, TheSecondChanceArmsTheLossesAgainASecondLater) {
+  for (const bool byEnemy : {false, true}) {
+    SCOPED_TRACE(byEnemy ? "enemy" : "back key");
+    Open("1", RecordText(0, 120));
+    tw.Run(0.5f, kStep);
+    ParkBall();
+    if (byEnemy) {
+      EnemyAhead();
+      ASSERT_TRUE(LostWithin(2.f));
+    } else {
+      PressBack();
+    }
+    tw.Run(1.f, kStep);
+    ASSERT_TRUE(Shown(lm->SaveMeButton));
+    Click(kSaveMe);
+    EXPECT_FALSE(Shown(lm->PanelLose));
+    tw.Run(0.9f, kStep);
+    EXPECT_FALSE(lm->isFirstTimeLose);
+    tw.Run(0.2f, kStep);
+    EXPECT_TRUE(lm->isFirstTimeLose);
+    // Armed again: a runner held back loses once more.
+    Runner().speed = 1.f;
+    EXPECT_TRUE(LostWithin(2.f));
+  }
+}
+
+}  // namespace
+}  // namespace dd::test
