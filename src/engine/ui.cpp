@@ -209,6 +209,13 @@ Button* ButtonAt(World& w, Vec2 p) {
   return nullptr;
 }
 
+bool OnButton(World& w, Vec2 screen) { return ButtonAt(w, Canvas::ScreenToCanvas(w, screen)) != nullptr; }
+
+bool PressedOnButton(World& w) {
+  const Input& in = w.input();
+  return in.GetMouseButtonDown(0) && OnButton(w, in.mousePosition());
+}
+
 // ---------------------------------------------------------------- events
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace dd {
 
@@ -59,9 +60,11 @@ bool Foot::Aim(Quat& q) {
 }
 
 // A fresh press with the ball at the foot starts the kick animation; the kick
-// itself comes at the animation's kick frame.
+// itself comes at the animation's kick frame. A press on a button (the jump
+// button, say) is the button's, never a kick.
 void Foot::Update() {
   if (!world().input().GetMouseButtonDown(0) || !isReadytoShoot) return;
+  if (PressedOnButton(world())) return;
   if (PlanarDistance(transform().position(), ball->transform().position()) >= kReach) return;
   Quat q;
   if (!Aim(q)) return;

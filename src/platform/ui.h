@@ -140,6 +140,15 @@ class Slider : public Component {
 // image that is no button's covers the point, or when that button is not
 // active and interactable.
 Button* ButtonAt(World& w, Vec2 canvasPoint);
+// Whether a game-area screen point (input pixels, y up) lies on a shown
+// button that would take a press there (ButtonAt finds one).
+bool OnButton(World& w, Vec2 screen);
+// Whether the primary pointer went down in this frame on such a button. A
+// press that lands on a button belongs to the UI: the game's own readings of
+// a press (a kick tap, a tap of the training, a swipe's start) leave it out.
+// Any hook of the frame may ask; the answer is the same all frame long
+// unless a hook shows or hides buttons first.
+bool PressedOnButton(World& w);
 // The UI's event handling, meant as World::onUiEvents: a press that goes down
 // and comes up on the same button clicks it, then queued clicks are delivered.
 void DeliverUiEvents(World& w);

@@ -1,5 +1,6 @@
 // The foot, the ball, the head and the fireball: aiming, the kick, the
 // dribble and the ball tag protocol.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -359,6 +360,55 @@ TEST_F(SceneKickTest, AKickAtACoinRowOverheadCollectsIt) {
   tw.Run(1.5f);
   EXPECT_EQ(lm->Coin, 5);
   EXPECT_EQ(trace.Count("Coin"), 5);
+}
+
+// The jump button lies where a tap would make a fair kick, low and to the
+// right of the runner; a press on it is the button's. Pressed with the ball at
+// the foot, the button and Space both make the runner jump and leave the ball
+// to the dribble; only with the button hidden does a press there kick.
+TEST_F(SceneKickTest, APressOnTheJumpButtonJumpsAsSpaceDoesAndNeverKicks) {
+  struct Case {
+    const char* how;
+    bool kicks;
+  } cases[] = {{"button", false}, {"space", false}, {"button hidden", true}};
+  float rise[3] = {};  // the top of each jump above the start
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.how);
+    Open();
+    trace.Clear();
+    tw.Run(0.5f);  // dribbling
+    ASSERT_LT(PlanarDistance(lm->foot->transform().position(), lm->ball->transform().position()), 7.f);
+    GameObject* button = tw->FindByPath("HUD/ButtonJump");
+    const UIRect::Rect r = button->GetComponent<UIRect>()->CanvasRect();
+    const Vec2 at = Vec2{r.x + r.w / 2, r.y + r.h / 2} * Canvas::Scale(tw.world());
+    const std::string how = c.how;
+    if (how == "button hidden") button->SetActive(false);
+    const float y0 = RunnerAt().y;
+    if (how == "space") {
+      tw.input().KeyDown(Key::Space);
+    } else {
+      tw.input().PointerDown(at);
+    }
+    EXPECT_EQ(PressedOnButton(tw.world()), how == "button");
+    tw.Step();
+    tw.input().KeyUp(Key::Space);
+    if (how != "space") tw.input().PointerUp(at);
+    tw.Step();
+    Animator* anim = lm->player->GetComponent<Animator>();
+    EXPECT_EQ(anim->GetBool("Shoot"), c.kicks);
+    EXPECT_EQ(anim->GetBool("Jump"), !c.kicks);
+    // The key clicks as it goes down, the pointer as it comes up: compare
+    // the tops of the jumps, not the heights at one moment.
+    for (int f = 0; f < 60; ++f) {
+      tw.Step();
+      rise[i] = std::max(rise[i], RunnerAt().y - y0);
+    }
+    EXPECT_EQ(trace.Count("Shot"), c.kicks ? 1 : 0);
+    EXPECT_EQ(trace.Count("Jump"), c.kicks ? 0 : 1);
+  }
+  EXPECT_GT(rise[0], 3.f);
+  EXPECT_NEAR(rise[0], rise[1], 0.05f) << "the button and Space jump alike";
 }
 
 }  // namespace

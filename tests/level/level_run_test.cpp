@@ -87,6 +87,30 @@ TEST_F(DribbleLevelRunTest, ABallKickedUpAndBackIsLostOnDistance) {
   EXPECT_EQ(s["record"]["HighScore"], s["level"]["Score"]);
 }
 
+// The jump button's top left corner is where a tap makes a flat kick: a tap
+// just on it jumps and kicks nothing, a tap just above it kicks.
+TEST_F(DribbleLevelRunTest, ATapOnTheJumpButtonJumpsAndATapBesideItKicks) {
+  struct Case {
+    int y;  // of a 1280x720 screenshot; the button's top edge is at 492
+    bool jumps, kicks;
+  } cases[] = {{496, true, false}, {486, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    dir.Write("tap.txt", "200 tap 1065 " + std::to_string(c.y) + "\n");
+    const std::string trace = dir.path() + "/trace.jsonl";
+    Run("--frames 300 --input " + dir.path() + "/tap.txt --trace " + trace);
+    int jumps = 0, kicks = 0;
+    for (const std::string& line : NonEmptyLines(ReadFile(trace))) {
+      const Json e = Json::parse(line, nullptr, false);
+      if (e.value("kind", std::string()) != "sound") continue;
+      jumps += e.value("name", std::string()) == "Jump";
+      kicks += e.value("name", std::string()) == "Shot";
+    }
+    EXPECT_EQ(jumps, c.jumps ? 1 : 0);
+    EXPECT_EQ(kicks, c.kicks ? 1 : 0);
+  }
+}
+
 TEST_F(DribbleLevelRunTest, ARunnerWhoNeverJumpsStallsAtTheFirstObstacle) {
   const Json s = Run("--frames 900");
   ASSERT_TRUE(s.is_object());
