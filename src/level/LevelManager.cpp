@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/NumberLabel.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/Player.h"
@@ -162,7 +163,7 @@ void LevelManager::ScoreProc() {
   if (Shown(PanelLose) || Shown(PanelWin)) return;
   time += world().time().deltaTime;
   Score = static_cast<int>(std::ceil(time * kPointsPerSecond));
-  TextScore->text = GameManager::instance->GetText(Words::SCORE) + ": " + std::to_string(Score);
+  TextScore->text = NumberLabel::Of(Words::SCORE, ": ", Score);
 }
 
 void LevelManager::FixedUpdate() {

@@ -7,6 +7,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/GameManager.h"
+#include "core/NumberLabel.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
@@ -32,8 +33,8 @@ void SaveOutcome(LevelManager& lm, int level) {
   const bool beaten = saved.HighScore < lm.Score;
   gm.SaveGame(beaten ? lm.Score : saved.HighScore, lm.Coin, saved.isMusic, saved.isSound,
               saved.isFirstTime, saved.isArabic, level);
-  lm.TextHighScore->text = gm.GetText(beaten ? Words::NewHIGHSCORE : Words::HIGHSCORE) + " : " +
-                           std::to_string(gm.LoadGame().HighScore);
+  lm.TextHighScore->text =
+      NumberLabel::Of(beaten ? Words::NewHIGHSCORE : Words::HIGHSCORE, " : ", gm.LoadGame().HighScore);
 }
 
 }  // namespace

@@ -55,6 +55,25 @@ TEST_F(LevelControllerTest, AnArabicRecordGivesTheCaptionsTheArabicFont) {
   EXPECT_EQ(lm->TextCoin->font->name, "DejaVuSans-Bold");
 }
 
+// Shaped Arabic is in display order and drawn left to right; an Arabic
+// reader starts at the right. So the caption stands, unchanged, at the right
+// end and the number at the left, with the colon beside the caption. The
+// English labels keep the caption first.
+TEST_F(LevelControllerTest, ScoreAndHighScoreLinesReadInTheirLanguagesOrder) {
+  for (const bool arabic : {false, true}) {
+    SCOPED_TRACE(arabic ? "Arabic" : "English");
+    Open(Record(420, 0, false, 1, arabic));
+    const std::string score = GameManager::instance->GetText(Words::SCORE);
+    const std::string high = GameManager::instance->GetText(Words::HIGHSCORE);
+    ASSERT_FALSE(score.empty());
+    tw.Step(1, kStep);
+    const std::string points = std::to_string(lm->Score);
+    EXPECT_EQ(lm->TextScore->text, arabic ? points + " :" + score : score + ": " + points);
+    lm->Lose();
+    EXPECT_EQ(lm->TextHighScore->text, arabic ? "420 : " + high : high + " : 420");
+  }
+}
+
 TEST_F(LevelControllerTest, TheFirstLaunchSpawnsNothing) {
   Open(Record(0, 0, true));
   EXPECT_FALSE(lm->IsInvoking("GenerateCoin"));

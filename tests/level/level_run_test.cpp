@@ -111,6 +111,24 @@ TEST_F(DribbleLevelRunTest, ATapOnTheJumpButtonJumpsAndATapBesideItKicks) {
   }
 }
 
+// In Arabic the figures stand at the left end of their lines, where an
+// Arabic reader finishes; the captions themselves are as GetText shapes them
+// (checked in the world test), so here only the order is looked at.
+TEST_F(DribbleLevelRunTest, ArabicScoreLinesPutTheirNumbersOnTheLeft) {
+  dir.Write("data/Data", Record(420, 0, false, 1, true));
+  dir.Write("back.txt", "100 key escape\n");
+  const Json s = Run("--lang ar --frames 130 --input " + dir.path() + "/back.txt");
+  ASSERT_TRUE(s.is_object());
+  ASSERT_EQ(s["level"]["PanelLose"], true);
+  const std::string high = s["labels"].value("HUD/HighScoreStrip/TextHighScore", std::string());
+  const std::string score = s["labels"].value("HUD/TextScore", std::string());
+  EXPECT_EQ(high.rfind("420 : ", 0), 0u) << high;
+  EXPECT_GT(high.size(), 6u) << high;
+  const std::string points = std::to_string(s["level"]["Score"].get<int>());
+  EXPECT_EQ(score.rfind(points + " :", 0), 0u) << score;
+  EXPECT_GT(score.size(), points.size() + 2) << score;
+}
+
 TEST_F(DribbleLevelRunTest, ARunnerWhoNeverJumpsStallsAtTheFirstObstacle) {
   const Json s = Run("--frames 900");
   ASSERT_TRUE(s.is_object());

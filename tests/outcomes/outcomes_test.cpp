@@ -25,7 +25,8 @@ TEST_F(LoseTest, OnlyAScoreAboveTheSavedOneIsANewHighScore) {
     lm->Score = c.score;
     lm->Lose();
     EXPECT_EQ(Stored(), RecordText(c.storedHigh, 12, 3, false, true));
-    EXPECT_EQ(lm->TextHighScore->text, Text(c.caption) + " : " + std::to_string(c.storedHigh));
+    // Arabic reads from the right: the caption first, the number at the left end.
+    EXPECT_EQ(lm->TextHighScore->text, std::to_string(c.storedHigh) + " : " + Text(c.caption));
   }
 }
 
