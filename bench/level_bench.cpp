@@ -1,10 +1,17 @@
-// The cost of one frame of level "1" headless (every rule of the run and
-// its physics, no drawing), against Box2D alone stepping the same bodies
-// the same number of fixed steps. Both are timed in the same loop, so the
-// ratio comes from one run:
-//   game_us    one game frame at 60 frames a second
-//   box2d_us   the bare Box2D steps of that frame
-//   ratio      game_us / box2d_us
+// One frame of level "1" headless (every rule of the run and its physics, no
+// drawing) against the floor under it: a bare Box2D world holding the same
+// bodies and shapes, with the same bullet flags and settings, stepped the same
+// fixed steps. The bare world is copied from whatever bodies and colliders the
+// level has live (so new pieces of the level are in it as they come) every two
+// seconds of play, outside the timing.
+//
+// Both benchmarks run the same loop, the level's frame and then the bare
+// world's steps of that frame, each timed on its own; one reports the level's
+// time, the other the floor's, and both print
+//   ratio      level frame / floor (the figure to watch)
+//   level_us   one level frame, microseconds
+//   floor_us   the bare Box2D steps of that frame
+//   bodies     bodies in the bare world, on average
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -12,51 +19,55 @@
 #include <memory>
 #include <unordered_map>
 
-#include "ads/ads_registration.h"
-#include "core/core_registration.h"
-#include "level/AutoPlayer.h"
-#include "level/LevelManager.h"
-#include "platform/log.h"
+#include "level_run.h"
 #include "platform/physics2d.h"
-#include "support/scripted_ads.h"
-#include "support/test_world.h"
 
 namespace dd {
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
 constexpr float kFixedStep = 0.02f;
-constexpr int kFramesPerRun = 3000;  // the run is won at about 3590
+constexpr double kClockSlack = 1e-6;
 constexpr int kFramesPerSnapshot = 120;
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
 
-const char* kRecord =
-    "{\"HighScore\":0,\"coinCount\":0,\"isMusic\":true,\"isSound\":true,\"isFirstTime\":false,"
-    "\"isArabic\":false,\"level\":1}";
+float Radians(const Quat& q) { return q.ZDegrees() * 3.14159265f / 180.f; }
 
-// The bodies and colliders of the game world at one moment, copied into a
-// plain Box2D world; the runner is driven as the game drives him.
+// The bodies and colliders of the level at one moment, as a plain Box2D
+// world: each body keeps the velocity it had, the runner his running speed.
 class BareWorld {
  public:
-  explicit BareWorld(World& game) : world_(b2Vec2(0.f, -9.81f)) {
-    for (GameObject* o : game.Objects()) {
+  explicit BareWorld(World& level) : world_(b2Vec2(0.f, -9.81f)) {
+    world_.SetAllowSleeping(false);  // as the game's physics
+    world_.SetContinuousPhysics(true);
+    for (GameObject* o : level.Objects()) {
       if (!o->activeInHierarchy()) continue;
-      for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>()) AddBody(*rb);
+      for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>())
+        if (rb->enabled()) AddBody(*rb);
     }
-    for (GameObject* o : game.Objects()) {
+    for (GameObject* o : level.Objects()) {
       if (!o->activeInHierarchy()) continue;
       for (Collider2D* c : o->GetComponents<Collider2D>())
         if (c->enabled()) AddFixture(*c);
     }
     for (auto& [rb, body] : bodies_) Weigh(*rb, *body);
-    if (GameObject* p = game.FindWithTag("Player")) {
+    if (GameObject* p = level.FindWithTag("Player")) {
       auto it = bodies_.find(p->GetComponent<Rigidbody2D>());
-      if (it != bodies_.end()) runner_ = it->second;
+      if (it != bodies_.end()) {
+        runner_ = it->second;
+        runSpeed_ = runner_->GetLinearVelocity().x;
+      }
     }
   }
 
-  void Step() {
-    if (runner_) runner_->SetLinearVelocity(b2Vec2(20.f, runner_->GetLinearVelocity().y));
-    world_.Step(kFixedStep, 8, 3);
+  // The fixed steps that one frame of `dt` runs.
+  void Frame(float dt) {
+    accumulator_ += dt;
+    while (accumulator_ + kClockSlack >= kFixedStep) {
+      accumulator_ -= kFixedStep;
+      if (runner_) runner_->SetLinearVelocity(b2Vec2(runSpeed_, runner_->GetLinearVelocity().y));
+      world_.Step(kFixedStep, kVelocityIterations, kPositionIterations);
+    }
   }
   int bodies() const { return world_.GetBodyCount(); }
 
@@ -68,7 +79,8 @@ class BareWorld {
                                                     : b2_dynamicBody;
     const Vec3 p = rb.transform().position();
     def.position.Set(p.x, p.y);
-    def.gravityScale = rb.gravityScale;
+    def.angle = Radians(rb.transform().rotation());
+    def.gravityScale = (rb.constraints & kFreezePositionY) ? 0.f : rb.gravityScale;
     def.linearDamping = rb.drag;
     def.angularDamping = rb.angularDrag;
     def.fixedRotation = (rb.constraints & kFreezeRotation) != 0;
@@ -86,6 +98,7 @@ class BareWorld {
     b2BodyDef def;  // a collider of its own: static where it stands
     const Vec3 p = o.transform().position();
     def.position.Set(p.x, p.y);
+    def.angle = Radians(o.transform().rotation());
     return world_.CreateBody(&def);
   }
   void AddFixture(const Collider2D& c) {
@@ -97,21 +110,27 @@ class BareWorld {
     def.restitution = c.bounciness;
     def.isSensor = c.isTrigger;
     def.density = 1.f;
-    b2PolygonShape box;
+    b2PolygonShape polygon;
     b2CircleShape circle;
     if (const auto* b = dynamic_cast<const BoxCollider2D*>(&c)) {
-      box.SetAsBox(b->size.x * 0.5f, b->size.y * 0.5f, at, 0.f);
-      def.shape = &box;
+      polygon.SetAsBox(b->size.x * 0.5f, b->size.y * 0.5f, at, 0.f);
+      def.shape = &polygon;
     } else if (const auto* r = dynamic_cast<const CircleCollider2D*>(&c)) {
       circle.m_radius = r->radius;
       circle.m_p = at;
       def.shape = &circle;
+    } else if (const auto* g = dynamic_cast<const PolygonCollider2D*>(&c)) {
+      if (g->points.size() < 3 || g->points.size() > b2_maxPolygonVertices) return;
+      b2Vec2 points[b2_maxPolygonVertices];
+      for (size_t i = 0; i < g->points.size(); ++i) points[i] = at + b2Vec2(g->points[i].x, g->points[i].y);
+      polygon.Set(points, static_cast<int32>(g->points.size()));
+      def.shape = &polygon;
     } else {
       return;
     }
     body->CreateFixture(&def);
   }
-  // The body weighs what the game says, as the game's physics has it.
+  // The body weighs what the level says.
   static void Weigh(const Rigidbody2D& rb, b2Body& body) {
     if (body.GetType() != b2_dynamicBody) return;
     b2MassData md;
@@ -125,68 +144,47 @@ class BareWorld {
   b2World world_;
   std::unordered_map<const Rigidbody2D*, b2Body*> bodies_;
   b2Body* runner_ = nullptr;
+  float runSpeed_ = 0.f;
+  float accumulator_ = 0.f;
 };
 
-struct Level {
-  Level() : tw(Options(&network)) {
-    SetLogSink([](const std::string&) {});
-    Restart();
-  }
-  ~Level() { SetLogSink(nullptr); }
-  static test::TestWorldOptions Options(test::ScriptedAds* ads) {
-    RegisterCoreComponents();
-    RegisterAdsComponents();
-    test::TestWorldOptions o;
-    o.ads = ads;
-    return o;
-  }
-  void Restart() {
-    tw.store().SetString("Data", kRecord);
-    tw->LoadSceneNow("1");
-    AutoPlayer::AttachTo(tw.world());
-    tw.Step(600);  // ten seconds in: coins, an obstacle and the ball in play
-    frames = 0;
-  }
-  test::ScriptedAds network;
-  test::TestWorld tw;
-  int frames = 0;
-};
+enum class Report { Level, Floor };
 
-void BM_LevelFrameAgainstBareBox2D(benchmark::State& state) {
+void LevelAgainstFloor(benchmark::State& state, Report report) {
   using Clock = std::chrono::steady_clock;
-  Level level;
-  auto bare = std::make_unique<BareWorld>(level.tw.world());
-  double accumulator = 0.0, gameSeconds = 0.0, box2dSeconds = 0.0;
+  bench::LevelRun level;
+  auto bare = std::make_unique<BareWorld>(level.world());
+  double levelSeconds = 0.0, floorSeconds = 0.0;
   int64_t frames = 0, bodies = 0;
   for (auto _ : state) {
-    if (level.frames >= kFramesPerRun || level.frames % kFramesPerSnapshot == 0) {
-      state.PauseTiming();
-      if (level.frames >= kFramesPerRun) level.Restart();
-      bare = std::make_unique<BareWorld>(level.tw.world());
-      state.ResumeTiming();
+    if (level.restartsNext() || level.frames() % kFramesPerSnapshot == 0) {
+      if (level.restartsNext()) level.Restart();
+      bare = std::make_unique<BareWorld>(level.world());
     }
     const auto t0 = Clock::now();
-    level.tw.Step(1, kFrame);
+    level.Frame();
     const auto t1 = Clock::now();
-    // The same fixed steps the game's frame ran.
-    accumulator += kFrame;
-    while (accumulator + 1e-6 >= kFixedStep) {
-      accumulator -= kFixedStep;
-      bare->Step();
-    }
+    bare->Frame(bench::kFrame);
     const auto t2 = Clock::now();
-    gameSeconds += std::chrono::duration<double>(t1 - t0).count();
-    box2dSeconds += std::chrono::duration<double>(t2 - t1).count();
+    const double l = std::chrono::duration<double>(t1 - t0).count();
+    const double f = std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(report == Report::Level ? l : f);
+    levelSeconds += l;
+    floorSeconds += f;
     bodies += bare->bodies();
     ++frames;
-    ++level.frames;
   }
-  state.counters["game_us"] = 1e6 * gameSeconds / static_cast<double>(frames);
-  state.counters["box2d_us"] = 1e6 * box2dSeconds / static_cast<double>(frames);
-  state.counters["ratio"] = box2dSeconds > 0.0 ? gameSeconds / box2dSeconds : 0.0;
-  state.counters["bodies"] = static_cast<double>(bodies) / static_cast<double>(frames);
+  const double n = static_cast<double>(frames);
+  state.counters["ratio"] = floorSeconds > 0.0 ? levelSeconds / floorSeconds : 0.0;
+  state.counters["level_us"] = 1e6 * levelSeconds / n;
+  state.counters["floor_us"] = 1e6 * floorSeconds / n;
+  state.counters["bodies"] = static_cast<double>(bodies) / n;
 }
-BENCHMARK(BM_LevelFrameAgainstBareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_LevelFrame(benchmark::State& state) { LevelAgainstFloor(state, Report::Level); }
+void BM_Box2DFloor(benchmark::State& state) { LevelAgainstFloor(state, Report::Floor); }
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_Box2DFloor)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(3.0);
 
 }  // namespace
 }  // namespace dd

@@ -72,7 +72,8 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
     const int pw = static_cast<int>(std::ceil(std::fabs(s.size.x) / upp / tilesX));
     const int ph = static_cast<int>(std::ceil(std::fabs(s.size.y) / upp / tilesY));
     if (pw <= 0 || ph <= 0) continue;
-    SDL_Texture* tex = sprites_.Get(*s.sprite, pw, ph);
+    bool seeThrough = false;
+    SDL_Texture* tex = sprites_.Get(*s.sprite, pw, ph, &seeThrough);
     if (!tex) continue;
     const SDL_Color tint = ToSdl(s.color);
 
@@ -124,6 +125,7 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
         const int sy1 = static_cast<int>(std::lround((1.f - v0) * th));
         const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, s.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        Note(dst, seeThrough);
       }
     }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -155,8 +157,9 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
           SDL_RenderFillRectF(renderer_, &dst);
           continue;
         }
+        bool seeThrough = false;
         SDL_Texture* tex = sprites_.Get(*img->sprite, static_cast<int>(std::ceil(r.w * scale)),
-                                        static_cast<int>(std::ceil(r.h * scale)));
+                                        static_cast<int>(std::ceil(r.h * scale)), &seeThrough);
         if (!tex) continue;
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -164,6 +167,7 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        Note(dst, seeThrough || col.a < 255);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
       } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
@@ -182,11 +186,33 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
           const float off = std::max(1.f, std::round(2.f * scale));
           const SDL_FRect sdst{dst.x + off, dst.y + off, bw, bh};
           if (sb.texture) SDL_RenderCopyF(renderer_, sb.texture, nullptr, &sdst);
+          if (sb.texture) NoteLabel(sdst, *text, px, shade);
         }
         SDL_RenderCopyF(renderer_, block.texture, nullptr, &dst);
+        NoteLabel(dst, *text, px, text->color);
       }
     }
   }
+}
+
+void SdlSceneDrawer::Note(const SDL_FRect& dst, bool seeThrough) {
+  if (!record_) return;
+  DrawnQuad q;
+  q.dst = dst;
+  q.blended = seeThrough;
+  record_->push_back(std::move(q));
+}
+
+void SdlSceneDrawer::NoteLabel(const SDL_FRect& dst, const Text& text, int pixels, Color color) {
+  if (!record_) return;
+  DrawnQuad q;
+  q.dst = dst;
+  q.blended = true;
+  q.text = text.text;
+  q.fontPath = text.font->path;
+  q.fontPixels = pixels;
+  q.color = ToSdl(color);
+  record_->push_back(std::move(q));
 }
 
 }  // namespace dd

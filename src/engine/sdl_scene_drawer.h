@@ -5,6 +5,9 @@
 // renderer it was made for.
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/sdl_sprite_cache.h"
 #include "engine/sdl_text_cache.h"
 #include "engine/sdl_video.h"
@@ -13,6 +16,17 @@ namespace dd {
 
 class World;
 class Camera;
+class Text;
+
+// One copy the drawer asked SDL for, as the frame's benchmark replays it.
+struct DrawnQuad {
+  SDL_FRect dst{};          // on the target, as drawn
+  bool blended = false;     // the picture has see-through pixels
+  std::string text;         // a label: its text, font file and pixel size
+  std::string fontPath;
+  int fontPixels = 0;
+  SDL_Color color{255, 255, 255, 255};
+};
 
 class SdlSceneDrawer {
  public:
@@ -21,15 +35,20 @@ class SdlSceneDrawer {
   // Draws into the renderer's whole target with the game in `area` (whose
   // size is w.screen()). Does not present.
   void Draw(World& w, const GameArea& area);
+  // Every copy of the following frames is appended to `out` (nullptr: none).
+  void RecordInto(std::vector<DrawnQuad>* out) { record_ = out; }
 
  private:
   void DrawSprites(World& w, const Camera& camera);
   void DrawCanvases(World& w);
+  void Note(const SDL_FRect& dst, bool seeThrough);
+  void NoteLabel(const SDL_FRect& dst, const Text& text, int pixels, Color color);
 
   SDL_Renderer* renderer_;
   SdlSpriteCache sprites_;
   SdlTextCache texts_;
   int areaHeight_ = 0;
+  std::vector<DrawnQuad>* record_ = nullptr;
 };
 
 }  // namespace dd

@@ -16,6 +16,26 @@ bool EndsWith(const std::string& s, const char* tail) {
   const std::string t(tail);
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
+// Whether any pixel of the picture lets what lies behind it show through.
+bool HasSeeThroughPixels(SDL_Surface* s) {
+  if (!s->format->Amask) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return true;
+  bool any = false;
+  const int bpp = s->format->BytesPerPixel;
+  for (int y = 0; y < s->h && !any; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 pixel = 0;
+      SDL_memcpy(&pixel, row + x * bpp, static_cast<size_t>(bpp));
+      if ((pixel & s->format->Amask) != s->format->Amask) {
+        any = true;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return any;
+}
 }  // namespace
 
 SdlSpriteCache::~SdlSpriteCache() {
@@ -33,7 +53,7 @@ int SdlSpriteCache::Bucket(int pixels) {
   return std::min(b, kMaxTexture);
 }
 
-SDL_Texture* SdlSpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixelHeight) {
+SDL_Texture* SdlSpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixelHeight, bool* seeThrough) {
   if (sprite.path.empty()) return nullptr;  // a stand-in for a missing picture
   const bool svg = EndsWith(sprite.path, ".svg") || EndsWith(sprite.path, ".SVG");
   const int w = svg ? Bucket(std::max(1, pixelWidth)) : 0;
@@ -42,14 +62,15 @@ SDL_Texture* SdlSpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixel
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    e.texture = failed_.count(sprite.path) ? nullptr : Load(sprite.path, w, h, svg);
+    e.texture = failed_.count(sprite.path) ? nullptr : Load(sprite.path, w, h, svg, &e.seeThrough);
     it = entries_.emplace(key, e).first;
   }
   it->second.lastUsed = frame_;
+  if (seeThrough) *seeThrough = it->second.seeThrough;
   return it->second.texture;
 }
 
-SDL_Texture* SdlSpriteCache::Load(const std::string& path, int w, int h, bool svg) {
+SDL_Texture* SdlSpriteCache::Load(const std::string& path, int w, int h, bool svg, bool* seeThrough) {
   SDL_Surface* surface = nullptr;
   if (svg) {
     size_t size = 0;
@@ -72,6 +93,7 @@ SDL_Texture* SdlSpriteCache::Load(const std::string& path, int w, int h, bool sv
   }
   SDL_Texture* texture = nullptr;
   if (surface) {
+    *seeThrough = HasSeeThroughPixels(surface);
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
   }

@@ -23,7 +23,8 @@ class SdlSpriteCache {
 
   // The texture for drawing `sprite` at about `pixelWidth` x `pixelHeight`;
   // nullptr (logged once per file) when the file is missing or broken.
-  SDL_Texture* Get(const Sprite& sprite, int pixelWidth, int pixelHeight);
+  // `seeThrough`, when given, says whether any of its pixels is not opaque.
+  SDL_Texture* Get(const Sprite& sprite, int pixelWidth, int pixelHeight, bool* seeThrough = nullptr);
   // Frees textures not asked for during the last `frames` calls of EndFrame.
   void EndFrame(int frames = 300);
 
@@ -33,10 +34,11 @@ class SdlSpriteCache {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
+    bool seeThrough = false;
     int64_t lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, int>;
-  SDL_Texture* Load(const std::string& path, int w, int h, bool svg);
+  SDL_Texture* Load(const std::string& path, int w, int h, bool svg, bool* seeThrough);
 
   SDL_Renderer* renderer_;
   std::map<Key, Entry> entries_;
