@@ -5,6 +5,7 @@
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
+#include "level/Swipe.h"
 
 namespace dd {
 
@@ -26,11 +27,11 @@ constexpr Vec2 kCoinFling{75.f, 550.f};
 constexpr float kCoinRemoval = 1.f;
 }  // namespace
 
-// `swipe` joins this list once the swipe detector's class exists.
 void Player::Describe(ClassBuilder<Player>& c) {
   c.Field("rigidbody", &Player::rigidbody)
       .Field("speed", &Player::speed)
       .Field("foot", &Player::foot)
+      .Field("swipe", &Player::swipe)
       .Field("Ball", &Player::Ball)
       .Field("levelManager", &Player::levelManager)
       .Field("isJumb", &Player::isJumb)

@@ -9,6 +9,8 @@
 #include "level/Head.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"
+#include "level/Swipe.h"
+#include "level/Waterfall.h"
 
 namespace dd {
 
@@ -22,6 +24,8 @@ void RegisterLevelComponents() {
   ComponentRegistry::Add<CameraFollow>();
   ComponentRegistry::Add<AutoPlayer>();
   ComponentRegistry::Add<EndPanelStrip>();
+  ComponentRegistry::Add<Swipe>();
+  ComponentRegistry::Add<Waterfall>();
 }
 
 Json LevelSummary(World& world) {

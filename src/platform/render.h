@@ -45,7 +45,9 @@ class SpriteRenderer : public Component {
   Vec2 size{1, 1};  // in world units
   bool flipX = false;
   int sortingOrder = 0;  // drawn in this order first, then farther depth first
-  Vec2 textureOffset;    // the material's main texture offset, in texture widths
+  // The material's main texture offset, in whole textures (x across, y up):
+  // the picture is drawn wrapped around, so a growing offset scrolls it.
+  Vec2 textureOffset;
   Vec2 tiling{1, 1};     // repeats of the texture across the sprite
 };
 
