@@ -4,6 +4,7 @@
 #include "core/core_registration.h"
 #include "engine/engine_registration.h"
 #include "level/level_registration.h"
+#include "training/training_registration.h"
 
 namespace dd {
 
@@ -13,6 +14,7 @@ void RegisterAllComponents() {
     RegisterCoreComponents();
     RegisterAdsComponents();
     RegisterLevelComponents();
+    RegisterTrainingComponents();
     return true;
   }();
   (void)done;

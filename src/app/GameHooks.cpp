@@ -6,6 +6,7 @@
 #include "engine/offline_ads.h"
 #include "level/AutoPlayer.h"
 #include "level/level_registration.h"
+#include "training/TrainingAutoPlayer.h"
 
 namespace dd {
 
@@ -23,8 +24,12 @@ void InstallGameHooks(const AppOptions& options, AppHooks& hooks) {
   hooks.afterFrame.push_back([network](World& w) {
     if (*network) (*network)->Tick(w);
   });
-  // Every scene's runner is played by the built-in autoplay.
-  if (options.autoplay) hooks.sceneLoaded.push_back([](World& w) { AutoPlayer::AttachTo(w); });
+  // Every scene's runner is played by the built-in autoplay; the training
+  // has its own, which answers the lessons.
+  if (options.autoplay)
+    hooks.sceneLoaded.push_back([](World& w) {
+      if (!TrainingAutoPlayer::AttachTo(w)) AutoPlayer::AttachTo(w);
+    });
   hooks.levelReport = [](World& w) { return LevelSummary(w); };
 }
 

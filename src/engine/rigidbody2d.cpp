@@ -29,6 +29,10 @@ void Rigidbody2D::SetGravityScale(float g) {
   gravityScale = g;
   if (handle) world().physics().Sync(*this);
 }
+void Rigidbody2D::SetAngularDrag(float d) {
+  angularDrag = d;
+  if (handle) world().physics().Sync(*this);
+}
 void Rigidbody2D::SetConstraints(int c) {
   constraints = c;
   if (handle) world().physics().Sync(*this);

@@ -195,24 +195,33 @@ GameObject& SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
       if (!value.is_number()) Fail(file, path, "rotation: expected degrees");
       o.transform().SetLocalRotation(RotationFromDegrees(value.get<float>()));
     } else if (key == "components") {
-      if (!value.is_array()) Fail(file, path, "components: expected an array");
-      for (const auto& c : value) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          Fail(file, path, "a component needs a \"type\" string");
-        const std::string type = c["type"].get<std::string>();
-        const ClassInfo* info = ComponentRegistry::Find(type);
-        if (!info || !info->create) Fail(file, path, "unknown component \"" + type + "\"");
-        Component& made = o.AddComponentInstance(info->create());
-        pending_.push_back({&made, &c, file, &o});
-      }
+      BuildComponents(o, value, file);
     } else if (key == "children") {
-      if (!value.is_array()) Fail(file, path, "children: expected an array");
-      for (const auto& child : value) BuildObject(child, &o, file, isTemplate);
+      BuildChildren(o, value, file, isTemplate);
     } else {
       Fail(file, path, "unknown member \"" + key + "\"");
     }
   }
   return o;
+}
+
+void SceneLoader::BuildComponents(GameObject& o, const Json& list, const std::string& file) {
+  const std::string path = o.Path();
+  if (!list.is_array()) Fail(file, path, "components: expected an array");
+  for (const auto& c : list) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      Fail(file, path, "a component needs a \"type\" string");
+    const std::string type = c["type"].get<std::string>();
+    const ClassInfo* info = ComponentRegistry::Find(type);
+    if (!info || !info->create) Fail(file, path, "unknown component \"" + type + "\"");
+    Component& made = o.AddComponentInstance(info->create());
+    pending_.push_back({&made, &c, file, &o});
+  }
+}
+
+void SceneLoader::BuildChildren(GameObject& o, const Json& list, const std::string& file, bool isTemplate) {
+  if (!list.is_array()) Fail(file, o.Path(), "children: expected an array");
+  for (const auto& child : list) BuildObject(child, &o, file, isTemplate);
 }
 
 void SceneLoader::ReadFields(const PendingComponent& p) {
@@ -233,12 +242,9 @@ void SceneLoader::ReadFields(const PendingComponent& p) {
   }
 }
 
-// A scene can change fields of objects its prefab files brought:
-// {"object": "LevelManager", "type": "LevelManager", "TargetScore": 400}.
-void SceneLoader::ApplyOverride(const Json& o, const std::string& file) {
-  if (!o.is_object() || !o.contains("object") || !o["object"].is_string() || !o.contains("type") ||
-      !o["type"].is_string())
-    Fail(file, "", "an override needs \"object\" and \"type\" strings");
+GameObject* SceneLoader::OverrideTarget(const Json& o, const std::string& file) {
+  if (!o.is_object() || !o.contains("object") || !o["object"].is_string())
+    Fail(file, "", "an override needs an \"object\" string");
   const std::string ref = o["object"].get<std::string>();
   GameObject* target = nullptr;
   const std::string root = ref.substr(0, ref.find('/'));
@@ -252,6 +258,37 @@ void SceneLoader::ApplyOverride(const Json& o, const std::string& file) {
     }
   }
   if (!target) Fail(file, ref, "override of a missing object");
+  return target;
+}
+
+// A scene can add to objects its prefab files brought, before any field is
+// read: {"object": "Player/Head", "components": [...], "children": [...],
+// "active": false}. An override with a "type" changes fields instead.
+void SceneLoader::ApplyAddition(const Json& o, const std::string& file) {
+  if (o.is_object() && o.contains("type")) return;
+  GameObject* target = OverrideTarget(o, file);
+  for (const auto& [key, value] : o.items()) {
+    if (key == "object") continue;
+    if (key == "active") {
+      if (!value.is_boolean()) Fail(file, target->Path(), "active: expected true or false");
+      target->active_ = value.get<bool>();
+    } else if (key == "components") {
+      BuildComponents(*target, value, file);
+    } else if (key == "children") {
+      BuildChildren(*target, value, file, false);
+    } else {
+      Fail(file, target->Path(), "unknown member \"" + key + "\" of an override");
+    }
+  }
+}
+
+// A scene can change fields of objects its prefab files brought:
+// {"object": "LevelManager", "type": "LevelManager", "TargetScore": 400}.
+void SceneLoader::ApplyOverride(const Json& o, const std::string& file) {
+  if (!o.is_object() || !o.contains("type")) return;  // an addition, made before the fields
+  GameObject* target = OverrideTarget(o, file);
+  const std::string ref = o["object"].get<std::string>();
+  if (!o["type"].is_string()) Fail(file, ref, "an override's \"type\" names a component class");
   const std::string type = o["type"].get<std::string>();
   Component* component = nullptr;
   for (const auto& c : target->components())
@@ -275,6 +312,9 @@ void SceneLoader::Load(const std::string& sceneName) {
       if (f.json.contains("objects"))
         for (const auto& o : f.json["objects"]) roots_.push_back(&BuildObject(o, nullptr, f.path, false));
     }
+    for (const auto& f : files_)
+      if (f.json.contains("overrides"))
+        for (const auto& o : f.json["overrides"]) ApplyAddition(o, f.path);
     for (const auto& p : pending_) ReadFields(p);
     for (const auto& f : files_)
       if (f.json.contains("overrides"))

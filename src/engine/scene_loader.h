@@ -29,7 +29,11 @@ class SceneLoader {
 
   void ReadFile(const std::string& name, bool isPrefab, std::vector<std::string>& chain);
   GameObject& BuildObject(const Json& j, GameObject* parent, const std::string& file, bool isTemplate);
+  void BuildComponents(GameObject& o, const Json& list, const std::string& file);
+  void BuildChildren(GameObject& o, const Json& list, const std::string& file, bool isTemplate);
   void ReadFields(const PendingComponent& p);
+  GameObject* OverrideTarget(const Json& o, const std::string& file);
+  void ApplyAddition(const Json& o, const std::string& file);
   void ApplyOverride(const Json& o, const std::string& file);
   [[noreturn]] void Fail(const std::string& file, const std::string& objectPath, const std::string& what) const;
 

@@ -174,15 +174,16 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
         if (!text->font || text->text.empty()) continue;
         const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
         const int align = text->alignment == TextAlign::Left ? 0 : text->alignment == TextAlign::Center ? 1 : 2;
-        const SdlTextCache::Block block = texts_.Get(text->text, text->font->path, px, text->color, align);
-        if (!block.texture) continue;
         const SDL_FRect box = toSdl(r);
+        const int wrap = text->wrap ? static_cast<int>(box.w) : 0;
+        const SdlTextCache::Block block = texts_.Get(text->text, text->font->path, px, text->color, align, wrap);
+        if (!block.texture) continue;
         const float bw = static_cast<float>(block.width), bh = static_cast<float>(block.height);
         const float x = align == 0 ? box.x : align == 1 ? box.x + (box.w - bw) * 0.5f : box.x + box.w - bw;
         const SDL_FRect dst{std::round(x), std::round(box.y + (box.h - bh) * 0.5f), bw, bh};
         if (text->shadow) {
           const Color shade{0.f, 0.f, 0.f, 0.5f * text->color.a};
-          const SdlTextCache::Block sb = texts_.Get(text->text, text->font->path, px, shade, align);
+          const SdlTextCache::Block sb = texts_.Get(text->text, text->font->path, px, shade, align, wrap);
           const float off = std::max(1.f, std::round(2.f * scale));
           const SDL_FRect sdst{dst.x + off, dst.y + off, bw, bh};
           if (sb.texture) SDL_RenderCopyF(renderer_, sb.texture, nullptr, &sdst);

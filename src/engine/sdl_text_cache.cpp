@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/text_wrap.h"
 #include "platform/log.h"
 
 namespace dd {
@@ -18,6 +19,21 @@ std::vector<std::string> SplitLines(const std::string& text) {
     else if (ch != '\r')
       lines.back().push_back(ch);
   }
+  return lines;
+}
+
+// The lines of `text` as drawn: its own breaks, then breaks at spaces where a
+// line is wider than `wrapWidth`.
+std::vector<std::string> LaidOutLines(const std::string& text, TTF_Font* font, int wrapWidth) {
+  const std::vector<std::string> given = SplitLines(text);
+  if (wrapWidth <= 0) return given;
+  auto measure = [font](const std::string& s) {
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+  };
+  std::vector<std::string> lines;
+  for (const std::string& line : given)
+    for (std::string& piece : WrapLine(line, wrapWidth, measure)) lines.push_back(std::move(piece));
   return lines;
 }
 }  // namespace
@@ -47,16 +63,16 @@ TTF_Font* SdlTextCache::FontFor(const std::string& path, int pixelSize) {
 }
 
 SdlTextCache::Block SdlTextCache::Get(const std::string& text, const std::string& fontPath, int pixelSize,
-                                      Color color, int align) {
+                                      Color color, int align, int wrapWidth) {
   if (text.empty() || pixelSize <= 0) return {};
   const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
   const uint32_t packed = (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
-  const Key key{text, fontPath, pixelSize, packed, align};
+  const Key key{text, fontPath, pixelSize, packed, align, std::max(0, wrapWidth)};
   auto it = blocks_.find(key);
   if (it == blocks_.end()) {
     TTF_Font* font = FontFor(fontPath, pixelSize);
     if (!font) return {};
-    it = blocks_.emplace(key, Entry{Render(text, font, c, align), frame_}).first;
+    it = blocks_.emplace(key, Entry{Render(text, font, c, align, wrapWidth), frame_}).first;
   }
   it->second.lastUsed = frame_;
   return it->second.block;
@@ -64,8 +80,9 @@ SdlTextCache::Block SdlTextCache::Get(const std::string& text, const std::string
 
 // Lines are rendered one by one and stacked at the font's line spacing, so
 // every line of a block keeps the same alignment.
-SdlTextCache::Block SdlTextCache::Render(const std::string& text, TTF_Font* font, SDL_Color color, int align) {
-  const std::vector<std::string> lines = SplitLines(text);
+SdlTextCache::Block SdlTextCache::Render(const std::string& text, TTF_Font* font, SDL_Color color, int align,
+                                         int wrapWidth) {
+  const std::vector<std::string> lines = LaidOutLines(text, font, wrapWidth);
   const int skip = TTF_FontLineSkip(font);
   std::vector<SDL_Surface*> rendered;
   int width = 0;

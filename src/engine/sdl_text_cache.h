@@ -28,9 +28,11 @@ class SdlTextCache {
   SdlTextCache& operator=(const SdlTextCache&) = delete;
 
   // UTF-8 text, lines split at "\n", each line placed by `align` (0 left,
-  // 1 centre, 2 right) within the block. A font that cannot be opened is
-  // logged once and gives an empty block.
-  Block Get(const std::string& text, const std::string& fontPath, int pixelSize, Color color, int align);
+  // 1 centre, 2 right) within the block. With a `wrapWidth` above 0 a line
+  // wider than that many pixels is broken at spaces (WrapLine). A font that
+  // cannot be opened is logged once and gives an empty block.
+  Block Get(const std::string& text, const std::string& fontPath, int pixelSize, Color color, int align,
+            int wrapWidth = 0);
   // Frees what was not asked for during the last `frames` calls.
   void EndFrame(int frames = 120);
   size_t size() const { return blocks_.size(); }
@@ -44,9 +46,9 @@ class SdlTextCache {
     TTF_Font* font = nullptr;
     int64_t lastUsed = 0;
   };
-  using Key = std::tuple<std::string, std::string, int, uint32_t, int>;
+  using Key = std::tuple<std::string, std::string, int, uint32_t, int, int>;
   TTF_Font* FontFor(const std::string& path, int pixelSize);
-  Block Render(const std::string& text, TTF_Font* font, SDL_Color color, int align);
+  Block Render(const std::string& text, TTF_Font* font, SDL_Color color, int align, int wrapWidth);
 
   SDL_Renderer* renderer_;
   std::map<Key, Entry> blocks_;

@@ -33,7 +33,8 @@ void Text::Describe(ClassBuilder<Text>& c) {
       .Field("fontSize", &Text::fontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)
-      .Field("shadow", &Text::shadow);
+      .Field("shadow", &Text::shadow)
+      .Field("wrap", &Text::wrap);
 }
 
 void Button::Describe(ClassBuilder<Button>& c) {

@@ -101,6 +101,7 @@ class Rigidbody2D : public Component {
   float angularVelocity() const;
   void SetAngularVelocity(float w);
   void SetGravityScale(float g);
+  void SetAngularDrag(float d);
   void SetConstraints(int c);
   // Continuous mode: acts over the next physics step only; ignored while the
   // body takes no part (inactive object).

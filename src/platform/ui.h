@@ -75,6 +75,7 @@ class Text : public Component {
   Color color;
   TextAlign alignment = TextAlign::Center;
   bool shadow = false;
+  bool wrap = false;  // lines wider than the label's rectangle break at spaces
 };
 
 // A scene binding of a button: a method of a component on an object. In a

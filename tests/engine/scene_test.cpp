@@ -162,6 +162,35 @@ TEST_F(SceneTest, AScenePrefabCanHaveItsFieldsOverridden) {
   EXPECT_EQ(p->target, tw->FindByPath("Level"));
 }
 
+// A scene can add to what its prefab brought: components and children on a
+// prefab object (their references resolved like any other, either way across
+// files), and hide it; field overrides still apply to what was added.
+TEST_F(SceneTest, APrefabObjectCanBeGivenComponentsAndChildrenAndBeHidden) {
+  dir.Write("L3.json", R"({"include": ["prefabs/Level"],
+      "overrides": [
+        {"object": "Level/Ctl", "components": [{"type": "Probe", "value": 7, "target": "Extra", "peer": "Level/Ctl/Kid"}],
+         "children": [{"name": "Kid", "components": [{"type": "Probe", "target": "Level/Ctl"}]}]},
+        {"object": "Level", "active": false},
+        {"object": "Level/Ctl/Kid", "type": "Probe", "value": 3}],
+      "objects": [{"name": "Extra"}]})");
+  TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+  tw->LoadSceneNow("L3");
+  GameObject* ctl = tw->FindByPath("Level/Ctl");
+  ASSERT_NE(ctl, nullptr);
+  const auto probes = ctl->GetComponents<Probe>();
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_FLOAT_EQ(probes[0]->value, 1.f) << "the prefab's own component is untouched";
+  EXPECT_FLOAT_EQ(probes[1]->value, 7.f);
+  EXPECT_EQ(probes[1]->target, tw->FindByPath("Extra"));
+  GameObject* kid = tw->FindByPath("Level/Ctl/Kid");
+  ASSERT_NE(kid, nullptr);
+  EXPECT_EQ(probes[1]->peer, kid->GetComponent<Probe>());
+  EXPECT_EQ(kid->GetComponent<Probe>()->target, ctl);
+  EXPECT_FLOAT_EQ(kid->GetComponent<Probe>()->value, 3.f);
+  EXPECT_FALSE(tw->FindByPath("Level")->activeSelf());
+  EXPECT_FALSE(kid->activeInHierarchy());
+}
+
 TEST_F(SceneTest, BrokenFilesStopWithFileObjectAndFault) {
   ComponentRegistry::Add<Keeper>();
   struct Case {
@@ -186,6 +215,13 @@ TEST_F(SceneTest, BrokenFilesStopWithFileObjectAndFault) {
        "scenes/Bad.json: Level/Ctl: unknown field \"valu\" of Probe"},
       {R"({"include": ["prefabs/Level"], "overrides": [{"object": "Level/None", "type": "Probe"}]})",
        "scenes/Bad.json: Level/None: override of a missing object"},
+      {R"({"include": ["prefabs/Level"], "overrides": [{"object": "Level/Ctl", "colour": 2}]})",
+       "scenes/Bad.json: Level/Ctl: unknown member \"colour\" of an override"},
+      {R"({"include": ["prefabs/Level"], "overrides": [{"object": "Level/Ctl", "active": 1}]})",
+       "scenes/Bad.json: Level/Ctl: active: expected true or false"},
+      {R"({"include": ["prefabs/Level"], "overrides": [{"object": "Level", "children": [{"name": "K",
+          "components": [{"type": "Nope"}]}]}]})",
+       "scenes/Bad.json: Level/K: unknown component \"Nope\""},
   };
   for (const Case& c : cases) {
     dir.Write("Bad.json", c.text);

@@ -3,30 +3,14 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "engine/sdl_text_cache.h"
+#include "text_cache_fixture.h"
 
 namespace dd::test {
 namespace {
 
-class SdlTextCacheTest : public ::testing::Test {
+class SdlTextCacheTest : public TextCacheFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(TTF_Init(), 0);
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
-    cache = std::make_unique<SdlTextCache>(renderer);
-  }
-  void TearDown() override {
-    cache.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    TTF_Quit();
-  }
-  const std::string font = std::string(DD_BINARY_DIR) + "/assets/fonts/DejaVuSans.ttf";
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<SdlTextCache> cache;
+  const std::string font = FontFile("DejaVuSans");
 };
 
 TEST_F(SdlTextCacheTest, LinesStackAndTheWidestLineSetsTheWidth) {

@@ -1,0 +1,140 @@
+#include "training/TranningManager.h"
+
+#include "core/GameManager.h"
+#include "core/SoundManager.h"
+#include "level/Foot.h"
+#include "level/Player.h"
+#include "platform/input.h"
+#include "platform/physics2d.h"
+
+namespace dd {
+
+namespace {
+constexpr float kStandStill = 0.f;
+constexpr float kAfterShooting = 11.f;
+constexpr float kAfterJumpOrWait = 15.f;
+constexpr float kBallHeld = 100.f;  // angular drag that keeps the stopped ball from rolling
+constexpr float kBallFree = 0.f;
+constexpr float kPushPerSpeed = 55.f;
+constexpr float kDistanceLesson = 7.f;  // seconds of game time
+constexpr int kGiftCoins = 200;
+constexpr const char* kFirstLevel = "1";
+
+void Show(GameObject* o, bool shown) { o->SetActive(shown); }
+bool Shown(const GameObject* o) { return o->activeInHierarchy(); }
+}  // namespace
+
+void TranningManager::Describe(ClassBuilder<TranningManager>& c) {
+  c.Field("player", &TranningManager::player)
+      .Field("ball", &TranningManager::ball)
+      .Field("foot", &TranningManager::foot)
+      .Field("JumpButton", &TranningManager::JumpButton)
+      .Field("ImageDistance", &TranningManager::ImageDistance)
+      .Field("ImageBarrel", &TranningManager::ImageBarrel)
+      .Field("PanelHelp", &TranningManager::PanelHelp)
+      .Field("PanelfinishHelp", &TranningManager::PanelfinishHelp)
+      .Field("TextHelp", &TranningManager::TextHelp)
+      .Field("TextHelpFinish", &TranningManager::TextHelpFinish)
+      .Field("font", &TranningManager::font)
+      .Method("JumpOnClick", &TranningManager::JumpOnClick)
+      .Method("Play", &TranningManager::Play)
+      .Method("finishDistance", &TranningManager::finishDistance)
+      .Method("FinishHelp", &TranningManager::FinishHelp);
+}
+
+Player& TranningManager::Runner() const { return *player->GetComponent<Player>(); }
+Rigidbody2D& TranningManager::BallBody() const { return *ball->GetComponent<Rigidbody2D>(); }
+
+void TranningManager::Start() {
+  const Font* chosen = GameManager::instance->LoadGame().isArabic ? font[0] : font[1];
+  TextHelp->font = chosen;
+  TextHelpFinish->font = chosen;
+}
+
+void TranningManager::Stop() {
+  Runner().speed = kStandStill;
+  BallBody().SetVelocity({0.f, 0.f});
+  BallBody().SetAngularDrag(kBallHeld);
+}
+
+void TranningManager::ShowLesson(Words text) {
+  Show(PanelHelp, true);
+  TextHelp->text = GameManager::instance->GetText(text);
+}
+
+// Each area is known by its object's exact name; anything else passes by.
+void TranningManager::OnTriggerEnter2D(Collider2D& other) {
+  const std::string& name = other.gameObject().name();
+  if (name == "Coins") {
+    // The push uses the speed he had; it acts in the next physics step,
+    // after the ball's velocity has been cleared below.
+    BallBody().AddForce({Runner().speed * kPushPerSpeed, 0.f});
+    Stop();
+    Show(JumpButton, true);
+    ShowLesson(Words::CoinsHelp);
+  } else if (name == "Distance") {
+    Stop();
+    ShowLesson(Words::DistanceHelp);
+    Show(ImageDistance, true);
+    Invoke("finishDistance", kDistanceLesson);
+  } else if (name == "Bag") {
+    Stop();
+    Show(JumpButton, true);
+    ShowLesson(Words::BAGHelp);
+  } else if (name == "barrel") {
+    Stop();
+    ShowLesson(Words::barrelHelp);
+    foot->isReadytoShoot = true;
+    Show(ImageBarrel, true);
+  } else if (name == "finish") {
+    FinishHelp();
+  }
+}
+
+// The shooting lesson ends with the first tap while its picture is up; the
+// same tap may kick the ball, which the lesson has made ready.
+void TranningManager::Update() {
+  if (!world().input().GetMouseButtonDown(0) || !Shown(ImageBarrel)) return;
+  Show(ImageBarrel, false);
+  BallBody().SetAngularDrag(kBallFree);
+  Runner().speed = kAfterShooting;
+  Show(PanelHelp, false);
+  Show(ImageDistance, false);
+  Show(JumpButton, true);
+}
+
+void TranningManager::JumpOnClick() {
+  BallBody().SetAngularDrag(kBallFree);
+  Runner().speed = kAfterJumpOrWait;
+  Runner().JumpOnclick();
+  Show(PanelHelp, false);
+  Show(JumpButton, false);
+}
+
+void TranningManager::finishDistance() {
+  BallBody().SetAngularDrag(kBallFree);
+  Runner().speed = kAfterJumpOrWait;
+  BallBody().AddForce({Runner().speed * kPushPerSpeed, 0.f});
+  Show(PanelHelp, false);
+  Show(ImageDistance, false);
+}
+
+// Training done: the best score starts again from 0 with a gift of coins, and
+// the menu's first-launch path is over. The settings and the level stay.
+void TranningManager::FinishHelp() {
+  GameManager& gm = *GameManager::instance;
+  const SaveGameData saved = gm.LoadGame();
+  gm.SaveGame(0, kGiftCoins, saved.isMusic, saved.isSound, false, saved.isArabic, saved.level);
+  TextHelpFinish->text = gm.GetText(Words::FINISHHelp);
+  Show(PanelfinishHelp, true);
+  world().time().timeScale = 0.f;
+}
+
+// The time scale stays 0 until level "1" starts up.
+void TranningManager::Play() {
+  SoundManager::instance->stopAllMusic();
+  SoundManager::instance->PlaySound("Win");
+  world().LoadSceneAsync(kFirstLevel);
+}
+
+}  // namespace dd

@@ -1,0 +1,93 @@
+// Whole training runs: the training's autoplay answers every lesson in the
+// order the track gives them and ends in level "1" with the post-training
+// record; the same through the built `dribble` from a fresh data folder, in
+// English and in Arabic, with the record checked as the finish wrote it.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "support/files.h"
+#include "training/TrainingAutoPlayer.h"
+#include "training_fixture.h"
+
+namespace dd::test {
+namespace {
+
+class TrainingRunTest : public TrainingFixture {};
+
+// The lessons come in the track's order and each is answered; the foot's
+// kick comes in the shooting lesson, the only one that allows it.
+TEST_F(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
+  Open();
+  ASSERT_TRUE(TrainingAutoPlayer::AttachTo(tw.world()));
+  ASSERT_TRUE(TrainingAutoPlayer::AttachTo(tw.world()));
+  GameObject* runnerObject = coach->player;
+  ASSERT_EQ(runnerObject->GetComponents<TrainingAutoPlayer>().size(), 1u);
+  const TrainingAutoPlayer* autoplay = runnerObject->GetComponent<TrainingAutoPlayer>();
+  int jumps = 0, taps = 0;
+  std::vector<std::string> lessons;
+  std::string savedAtFinish;
+  int shotsInLessons = 0;
+  for (int frame = 0; frame < 4000 && tw->activeSceneName() == "Trainning"; ++frame) {
+    if (Shown(coach->PanelHelp) && (lessons.empty() || lessons.back() != coach->TextHelp->text))
+      lessons.push_back(coach->TextHelp->text);
+    if (Shown(coach->PanelfinishHelp) && savedAtFinish.empty()) savedAtFinish = tw.store().GetString("Data");
+    EXPECT_FALSE(Shown(lm->PanelLose)) << "lost at frame " << frame << ", ball " << lm->BallDistance << " m away";
+    if (Shown(lm->PanelLose)) break;
+    const int before = trace.Count("Shot");
+    jumps = autoplay->jumps;
+    taps = autoplay->taps;
+    tw.Step();
+    if (trace.Count("Shot") > before) shotsInLessons += lessons.size() == 4;
+  }
+  EXPECT_EQ(jumps, 2) << "the coins and the bag";
+  EXPECT_EQ(taps, 1) << "the shooting picture";
+  EXPECT_EQ(tw->activeSceneName(), "1");
+  const std::vector<std::string> expected = {Text(Words::CoinsHelp), Text(Words::DistanceHelp),
+                                             Text(Words::BAGHelp), Text(Words::barrelHelp)};
+  EXPECT_EQ(lessons, expected);
+  EXPECT_EQ(savedAtFinish,
+            "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":true,\"isFirstTime\":false,"
+            "\"isArabic\":false,\"level\":1}");
+  EXPECT_EQ(shotsInLessons, 1) << "the ball was kicked in the shooting lesson";
+}
+
+// The built program, headless, from a first launch: the trace holds the
+// record the finish wrote, and the run ends in level "1".
+class DribbleTrainingTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(DribbleTrainingTest, AFreshRecordGoesThroughTheTrainingIntoLevelOne) {
+  const std::string lang = GetParam();
+  const std::string cmd = std::string(DD_BINARY_DIR) + "/dribble --headless --scene Trainning --autoplay --seed 1" +
+                          " --ads offline --frames 2400 --lang " + lang + " --data-dir " + dir.path() + "/data" +
+                          " --trace " + dir.path() + "/trace.jsonl --summary >" + dir.path() + "/out 2>" +
+                          dir.path() + "/err";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.path() + "/err");
+  std::vector<std::string> scenes, saves;
+  for (const auto& line : NonEmptyLines(ReadFile(dir.path() + "/trace.jsonl"))) {
+    const Json e = Json::parse(line, nullptr, false);
+    if (e.value("kind", std::string()) == "scene") scenes.push_back(e.value("name", std::string()));
+    if (e.value("kind", std::string()) == "save") saves.push_back(e.value("text", std::string()));
+  }
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Trainning", "1"}));
+  ASSERT_FALSE(saves.empty());
+  const std::string arabic = lang == "ar" ? "true" : "false";
+  EXPECT_EQ(saves.front(), "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":true,"
+                           "\"isFirstTime\":false,\"isArabic\":" + arabic + ",\"level\":1}")
+      << "the first save is the finish's";
+  const auto out = NonEmptyLines(ReadFile(dir.path() + "/out"));
+  ASSERT_FALSE(out.empty());
+  const Json summary = Json::parse(out.back(), nullptr, false);
+  EXPECT_EQ(summary["scene"], "1");
+  EXPECT_EQ(summary["record"]["isFirstTime"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DribbleTrainingTest, ::testing::Values("en", "ar"));
+
+}  // namespace
+}  // namespace dd::test
