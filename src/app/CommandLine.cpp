@@ -158,6 +158,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       r.outcome = Outcome::Help;
       return r;
     }
+    if (arg == "--version") {
+      r.outcome = Outcome::Version;
+      return r;
+    }
     if (SetFlag(arg, r.options)) continue;
     // Both "--opt value" and "--opt=value".
     std::string name = arg, value;
@@ -202,7 +206,10 @@ std::string CommandLine::Usage() {
          "  --trace FILE          JSON lines of what happened, frame by frame\n"
          "  --summary             one JSON line of the final state on stdout at exit\n"
          "  --ads offline|fail    ad network: offline fills every request, fail refuses them\n"
-         "  --help                this text\n";
+         "  --help                this text\n"
+         "  --version             the game's version\n";
 }
+
+std::string CommandLine::VersionLine() { return std::string("dribble ") + DD_VERSION + "\n"; }
 
 }  // namespace dd

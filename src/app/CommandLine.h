@@ -35,7 +35,7 @@ struct AppOptions {
 
 class CommandLine {
  public:
-  enum class Outcome { Run, Help, Error };
+  enum class Outcome { Run, Help, Version, Error };
   struct Result {
     Outcome outcome = Outcome::Run;
     AppOptions options;
@@ -45,6 +45,8 @@ class CommandLine {
   // `args` without the program name.
   static Result Parse(const std::vector<std::string>& args);
   static std::string Usage();
+  // "dribble <version>\n".
+  static std::string VersionLine();
 
   // The longest frame time the world accepts; a longer --dt is refused
   // rather than silently clamped.

@@ -107,6 +107,7 @@ int GameApp::StartServices() {
   }
   VideoOptions video;
   video.headless = options_.headless;
+  video.iconPath = Desktop::FolderBesideProgram("assets") + "/sprites/icon.svg";
   std::string error;
   p.video = SdlVideo::Create(video, &error);
   if (!p.video) {
@@ -171,6 +172,8 @@ bool GameApp::RunOneFrame(float dt, int& exitCode) {
     NoteQuit("window");
     return false;
   }
+  // Nothing is heard while the player is away; the level pauses itself.
+  p.audio->SetSuspended(!p.video->focused());
   std::string error;
   if (!script_.Feed(w, w.frame(), &error)) {
     Complain("input " + options_.inputFile + " " + error);

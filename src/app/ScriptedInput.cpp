@@ -109,6 +109,11 @@ std::string ParseLine(const std::string& line, int lineNo, std::vector<ScriptedI
     add(Kind::Click, e.frame);
     return "";
   }
+  if (name == "focus") {
+    if (args.size() != 1 || args[0] != "lost") return "focus needs \"lost\"";
+    add(Kind::FocusLost, e.frame);
+    return "";
+  }
   return "unknown event \"" + name + "\"";
 }
 
@@ -180,6 +185,7 @@ bool ScriptedInput::Feed(World& w, int64_t frame, std::string* error) {
         in.TouchEnd(kFinger, p);
         in.PointerUp(p);
         break;
+      case Kind::FocusLost: in.FocusLost(); break;
       case Kind::Click:
         if (!QueueClick(w, e.path)) {
           if (error)

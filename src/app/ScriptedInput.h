@@ -1,13 +1,14 @@
 #pragma once
 // Recorded input for a run: one event a line, `<frame> <event> [args]`.
 //
-//   key NAME              NAME: escape (or back), space, return, left, right, up, down;
+//   key NAME              NAME: escape (or back), space, return, left, right, up, down, pause;
 //                         pressed on that frame, released on the next
 //   down X Y | move X Y | up X Y      the primary pointer (the left mouse button)
 //   tap X Y               down on that frame, up on the next, at the same point
 //   touch begin|move|end X Y          the first finger; like a phone's finger it
 //                                     also moves the primary pointer
 //   click PATH            clicks the UI button on the object at PATH
+//   focus lost            the window loses the focus (or the app goes to the background)
 //
 // Frames count from 0: events of frame N are fed just before the (N+1)-th
 // frame runs, after that frame's Input::BeginFrame. X and Y are pixels of a
@@ -31,7 +32,18 @@ struct ScreenSize;
 
 class ScriptedInput {
  public:
-  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, TouchBegin, TouchMove, TouchEnd, Click };
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    TouchBegin,
+    TouchMove,
+    TouchEnd,
+    Click,
+    FocusLost
+  };
   struct Event {
     int64_t frame = 0;
     Kind kind = Kind::KeyDown;

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
     std::fputs(dd::CommandLine::Usage().c_str(), stdout);
     return dd::GameApp::kOk;
   }
+  if (parsed.outcome == dd::CommandLine::Outcome::Version) {
+    std::fputs(dd::CommandLine::VersionLine().c_str(), stdout);
+    return dd::GameApp::kOk;
+  }
   if (parsed.outcome == dd::CommandLine::Outcome::Error) {
     std::fprintf(stderr, "dribble: %s\n%s", parsed.error.c_str(), dd::CommandLine::Usage().c_str());
     return dd::GameApp::kBadRequest;

@@ -7,7 +7,8 @@ namespace dd {
 bool KeyFromName(const std::string& name, Key& out) {
   static const std::pair<const char*, Key> names[] = {
       {"escape", Key::Escape}, {"back", Key::Escape}, {"space", Key::Space}, {"return", Key::Return},
-      {"left", Key::Left},     {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down}};
+      {"left", Key::Left},     {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},
+      {"pause", Key::Pause}};
   for (const auto& [n, k] : names) {
     if (name == n) {
       out = k;
@@ -21,6 +22,7 @@ void Input::BeginFrame() {
   std::fill(std::begin(down_), std::end(down_), false);
   pointerDown_ = false;
   pointerUp_ = false;
+  focusLost_ = false;
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) {
                                   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

@@ -93,6 +93,14 @@ class MixerAudioDevice : public AudioDevice {
     // Playing on a busy channel cuts it and starts again from the beginning.
     if (Mix_PlayChannel(channel, c->chunk, loop ? -1 : 0) < 0)
       Log(std::string("audio: cannot play: ") + Mix_GetError());
+    else if (suspended_)
+      Mix_Pause(channel);
+  }
+
+  void SetSuspended(bool suspended) override {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    suspended ? Mix_Pause(-1) : Mix_Resume(-1);
   }
 
   void Stop(int channel) override {
@@ -115,6 +123,8 @@ class MixerAudioDevice : public AudioDevice {
     Mix_Chunk* chunk = nullptr;
     std::vector<int16_t> pcm;  // the chunk's samples; the chunk does not own them
   };
+
+  bool suspended_ = false;
 
   Channel* Find(int channel) {
     if (channel < 0 || channel >= static_cast<int>(channels_.size())) return nullptr;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/sdl_controller.h"
 #include "engine/sdl_scene_drawer.h"
 #include "platform/input.h"
 #include "platform/scene.h"
@@ -19,6 +20,7 @@ constexpr int kHeadlessWidth = 1280;
 constexpr int kHeadlessHeight = 720;
 constexpr float kNarrowestAspect = 4.f / 3.f;
 constexpr float kWidestAspect = 21.f / 9.f;
+constexpr int kIconSize = 64;
 
 bool KeyOf(SDL_Scancode sc, Key& out) {
   switch (sc) {
@@ -31,8 +33,27 @@ bool KeyOf(SDL_Scancode sc, Key& out) {
     case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
     case SDL_SCANCODE_UP: out = Key::Up; return true;
     case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+    case SDL_SCANCODE_P:
+    case SDL_SCANCODE_PAUSE: out = Key::Pause; return true;
     default: return false;
   }
+}
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+  if (path.empty()) return;
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, kIconSize, kIconSize) : nullptr;
+  if (file) SDL_RWclose(file);
+  if (!icon) return;  // the window manager's own icon then
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// F11: the whole screen at the desktop's own resolution, and back.
+void ToggleFullscreen(SDL_Window* window) {
+  if (!window) return;
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 }  // namespace
 
@@ -71,7 +92,13 @@ struct SdlVideo::Impl {
   bool pointerIsFinger = false;
   SDL_FingerID pointerFinger = 0;
 
+  bool controllersUp = false;
+  std::unique_ptr<SdlControllers> controllers;
+  bool focused = true;
+
   ~Impl() {
+    controllers.reset();
+    if (controllersUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     ReleaseShot();
     drawer.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -190,10 +217,17 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
     m.renderer = SDL_CreateRenderer(m.window, -1, flags);
     if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (!m.renderer) return fail("cannot make a renderer");
+    SetIcon(m.window, options.iconPath);
   }
+  // Pads already plugged in arrive as "added" events too. Without the
+  // subsystem the game simply sees no pads.
+  m.controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  m.controllers = std::make_unique<SdlControllers>();
   m.drawer = std::make_unique<SdlSceneDrawer>(m.renderer);
   return v;
 }
+
+bool SdlVideo::focused() const { return impl_->focused; }
 
 bool SdlVideo::PollEvents(World& w) {
   Impl& m = *impl_;
@@ -205,9 +239,23 @@ bool SdlVideo::PollEvents(World& w) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          m.focused = false;
+          in.FocusLost();
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m.focused = true;
         break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        m.focused = false;
+        in.FocusLost();
+        break;
+      case SDL_APP_DIDENTERFOREGROUND: m.focused = true; break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+          if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen(m.window);
+          break;
+        }
         Key k;
         if (!KeyOf(e.key.keysym.scancode, k)) break;
         if (e.type == SDL_KEYDOWN)
@@ -231,7 +279,7 @@ bool SdlVideo::PollEvents(World& w) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: m.OnFinger(e.tfinger, in); break;
-      default: break;
+      default: m.controllers->Handle(e, w); break;
     }
   }
   const GameArea a = m.Area();

@@ -22,6 +22,7 @@ struct VideoOptions {
   int width = 1280;       // window size in screen coordinates (the headless surface is always 1280x720)
   int height = 720;
   std::string title = "Dribble Dash";
+  std::string iconPath;  // an SVG drawn as the window's icon; none: the desktop's default
   bool vsync = true;
 };
 
@@ -42,6 +43,8 @@ class SdlVideo {
 
   // Drains SDL's event queue into w.input() (the caller calls
   // Input::BeginFrame first) and keeps w.screen() at the game area's size.
+  // Game controllers (see SdlControllers) feed the same input; F11 toggles
+  // fullscreen; a lost focus is reported as Input::focusLost.
   // Returns false when the window was closed or SDL asked to quit.
   bool PollEvents(World& w);
 
@@ -55,6 +58,9 @@ class SdlVideo {
   bool SaveScreenshot(World& w, const std::string& pngPath, std::string* error);
 
   bool headless() const { return headless_; }
+  // Whether the window has the player's attention: false from a lost focus
+  // (or the app sent to the background) until the focus comes back.
+  bool focused() const;
 
  private:
   struct Impl;

@@ -122,6 +122,11 @@ void LevelManager::StartSpawning() {
 }
 
 void LevelManager::Update() {
+  // A player called away (another window, a phone call) comes back to a
+  // paused run, as if he had pressed pause himself; a run he had paused
+  // already stays paused.
+  if (world().input().focusLost() && world().time().timeScale != 0.f) PuseGameOnClick();
+
   // The Back key gives the run up, except once it is won.
   if (world().input().GetKeyDown(Key::Escape) && !Shown(PanelWin)) Lose();
 

@@ -30,6 +30,10 @@ class AudioDevice {
   virtual void Stop(int channel) = 0;
   virtual void SetVolume(int channel, float volume) = 0;  // 0 mutes
   virtual bool IsPlaying(int channel) const = 0;
+  // While suspended (the game out of the player's sight) nothing is heard;
+  // every channel goes on from where it was when the suspension ends, and
+  // one started meanwhile waits for it too. Main thread.
+  virtual void SetSuspended(bool suspended) {}
 };
 
 std::unique_ptr<AudioDevice> CreateNullAudioDevice();

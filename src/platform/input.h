@@ -12,14 +12,15 @@
 
 namespace dd {
 
-enum class Key { Escape, Space, Return, Left, Right, Up, Down, Count };
+// Pause is the desktop's pause key (P) and a controller's Start button.
+enum class Key { Escape, Space, Return, Left, Right, Up, Down, Pause, Count };
 // Key names of scripted input and of the command line: "escape", "space", ...
 bool KeyFromName(const std::string& name, Key& out);
 template <>
 struct EnumNames<Key> {
   static constexpr std::pair<const char*, Key> values[] = {
       {"escape", Key::Escape}, {"space", Key::Space}, {"return", Key::Return}, {"left", Key::Left},
-      {"right", Key::Right},   {"up", Key::Up},       {"down", Key::Down}};
+      {"right", Key::Right},   {"up", Key::Up},       {"down", Key::Down},     {"pause", Key::Pause}};
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -43,6 +44,9 @@ class Input {
   Vec2 mousePosition() const { return pointer_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
+  // The game lost the player's attention in this frame: its window lost the
+  // focus, or the phone sent the app to the background.
+  bool focusLost() const { return focusLost_; }
 
   // ---- fed by the app, between frames
   // Starts a new frame of input: clears what went down or up last frame and
@@ -56,11 +60,13 @@ class Input {
   void TouchBegin(int finger, Vec2 screen);
   void TouchMove(int finger, Vec2 screen);
   void TouchEnd(int finger, Vec2 screen);
+  void FocusLost() { focusLost_ = true; }
 
  private:
   bool down_[static_cast<int>(Key::Count)]{};
   bool held_[static_cast<int>(Key::Count)]{};
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  bool focusLost_ = false;
   Vec2 pointer_;
   std::vector<Touch> touches_;
 };

@@ -75,6 +75,9 @@ TEST(CommandLineTest, HelpWinsOverEverythingElse) {
   EXPECT_EQ(CommandLine::Parse({"--help"}).outcome, CommandLine::Outcome::Help);
   EXPECT_EQ(CommandLine::Parse({"--frames", "3", "-h"}).outcome, CommandLine::Outcome::Help);
   EXPECT_NE(CommandLine::Usage().find("--screenshot FILE.png"), std::string::npos);
+  EXPECT_EQ(CommandLine::Parse({"--frames", "3", "--version"}).outcome, CommandLine::Outcome::Version);
+  EXPECT_EQ(CommandLine::VersionLine().rfind("dribble ", 0), 0u);
+  EXPECT_NE(CommandLine::Usage().find("--version"), std::string::npos);
 }
 
 TEST(CommandLineTest, BadArgumentListsSayWhatIsWrong) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "support/files.h"
 #include "platform/json.h"
 #include "support/test_world.h"
@@ -129,6 +130,12 @@ TEST_F(DribbleRunTest, HelpPrintsTheUsage) {
   const RunResult r = Dribble("--help");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("--input FILE"), std::string::npos);
+}
+
+TEST_F(DribbleRunTest, VersionPrintsTheVersionAndRunsNothing) {
+  const RunResult r = Dribble("--version --headless --frames 5 --summary" + Data());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, CommandLine::VersionLine());
 }
 
 }  // namespace

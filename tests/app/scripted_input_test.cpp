@@ -33,7 +33,9 @@ TEST(ScriptedInputTest, EachEventKindBecomesItsEvents) {
       "6 touch begin 1 2\n"
       "7 touch move 3 4\n"
       "8 touch end 5 6\n"
-      "9 click Canvas/Main Panel/ButtonQuit  # quit\n");
+      "9 click Canvas/Main Panel/ButtonQuit  # quit\n"
+      "10 focus lost\n"
+      "11 key pause\n");
   struct Expected {
     int64_t frame;
     Kind kind;
@@ -41,7 +43,8 @@ TEST(ScriptedInputTest, EachEventKindBecomesItsEvents) {
   const std::vector<Expected> want = {
       {0, Kind::KeyDown},     {1, Kind::KeyUp},     {2, Kind::PointerDown}, {2, Kind::PointerMove},
       {3, Kind::PointerUp},   {4, Kind::PointerDown}, {5, Kind::PointerUp}, {6, Kind::TouchBegin},
-      {7, Kind::TouchMove},   {8, Kind::TouchEnd},  {9, Kind::Click}};
+      {7, Kind::TouchMove},   {8, Kind::TouchEnd},  {9, Kind::Click},       {10, Kind::FocusLost},
+      {11, Kind::KeyDown},    {12, Kind::KeyUp}};
   ASSERT_EQ(s.events().size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(s.events()[i].frame, want[i].frame) << "event " << i;
@@ -52,6 +55,7 @@ TEST(ScriptedInputTest, EachEventKindBecomesItsEvents) {
   EXPECT_FLOAT_EQ(s.events()[3].point.y, 21.f);
   EXPECT_EQ(s.events()[10].path, "Canvas/Main Panel/ButtonQuit");
   EXPECT_EQ(s.events()[10].line, 11);
+  EXPECT_EQ(s.events()[12].key, Key::Pause);
 }
 
 TEST(ScriptedInputTest, FramesMayComeInAnyOrderAndKeepFileOrderWithinAFrame) {
@@ -164,6 +168,8 @@ TEST(ScriptedInputTest, AMalformedLineIsAnErrorNamingIt) {
       {"3 touch press 1 2\n", "line 1: touch needs begin, move or end"},
       {"3 touch begin 1\n", "line 1: touch needs exactly X and Y"},
       {"\n\n3 click   \n", "line 3: click needs an object path"},
+      {"3 focus\n", "line 1: focus needs \"lost\""},
+      {"3 focus gained\n", "line 1: focus needs \"lost\""},
   };
   for (const Case& c : cases) {
     ScriptedInput s;

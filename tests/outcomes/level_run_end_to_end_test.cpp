@@ -139,6 +139,23 @@ TEST_F(LevelRunTest, ABackKeyLossKeepsTheVideoOfferOnThePanel) {
   EXPECT_EQ(r.summary["timeScale"].get<float>(), 1.f);  // the interstitial is closed
 }
 
+// Called away at frame 120 and back: the run waits, paused, with its score
+// frozen, until the pause key resumes it at frame 400.
+TEST_F(LevelRunTest, ALostFocusPausesTheRunUntilThePlayerResumesIt) {
+  const RunResult paused = Dribble(300, "120 focus lost\n", TrainedRecord(0));
+  ExpectRan(paused);
+  EXPECT_EQ(paused.summary["timeScale"].get<float>(), 0.f);
+  EXPECT_LE(paused.level()["Score"].get<int>(), 11) << "two seconds of play at most";
+  const RunResult resumed = Dribble(460, "120 focus lost\n400 key pause\n", TrainedRecord(0));
+  ExpectRan(resumed);
+  EXPECT_EQ(resumed.summary["timeScale"].get<float>(), 1.f);
+  // About one more second of play after the resume: five points, give or
+  // take the frame in which the resume comes.
+  const int gained = resumed.level()["Score"].get<int>() - paused.level()["Score"].get<int>();
+  EXPECT_GE(gained, 4);
+  EXPECT_LE(gained, 5);
+}
+
 // Stalled with 30 coins: the player closes the interstitial, takes the video,
 // watches it to its end and closes it. The second chance is free, and the
 // record holds the 30 the run holds.

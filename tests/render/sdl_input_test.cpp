@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/sdl_controller.h"
 #include "engine/sdl_video.h"
 #include "platform/input.h"
 #include "support/test_world.h"
@@ -114,6 +115,95 @@ TEST_F(SdlInputTest, FingersAreTouchesAndTheFirstIsAlsoThePointer) {
   EXPECT_TRUE(tw.input().GetMouseButtonUp(0));
   EXPECT_EQ(tw.input().GetTouch(0).phase, TouchPhase::Ended);
   EXPECT_EQ(tw.input().mousePosition(), (Vec2{640, 360}));
+}
+
+TEST_F(SdlInputTest, PIsThePauseKeyAndALostFocusIsReportedForOneFrame) {
+  for (SDL_Scancode sc : {SDL_SCANCODE_P, SDL_SCANCODE_PAUSE}) {
+    Key(SDL_KEYDOWN, sc);
+    ASSERT_TRUE(Poll());
+    EXPECT_TRUE(tw.input().GetKeyDown(dd::Key::Pause)) << SDL_GetScancodeName(sc);
+    Key(SDL_KEYUP, sc);
+    ASSERT_TRUE(Poll());
+  }
+  struct Case {
+    Uint32 type;
+    Uint8 windowEvent;
+    bool lost, focused;
+  };
+  for (const Case& c : {Case{SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true, false},
+                        Case{SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false, true},
+                        Case{SDL_APP_WILLENTERBACKGROUND, 0, true, false},
+                        Case{SDL_APP_DIDENTERFOREGROUND, 0, false, true}}) {
+    SCOPED_TRACE(c.type == SDL_WINDOWEVENT ? int(c.windowEvent) : int(c.type));
+    SDL_Event e{};
+    e.type = c.type;
+    e.window.event = c.windowEvent;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(Poll());
+    EXPECT_EQ(tw.input().focusLost(), c.lost);
+    EXPECT_EQ(video->focused(), c.focused);
+    ASSERT_TRUE(Poll());
+    EXPECT_FALSE(tw.input().focusLost()) << "reported in its own frame only";
+  }
+}
+
+// A pad plugged in while the game runs: A jumps (the Space key), B and Back
+// are the Back key, Start pauses, and the right trigger presses the pointer
+// where the right stick aims from the runner (here, with no runner, from the
+// middle of the screen). Pulled out, it lets go of a kick.
+TEST_F(SdlInputTest, AControllerPluggedInWhileRunningDrivesTheGameKeysAndTheKick) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  ASSERT_TRUE(Poll());  // the game opens it
+  struct Case {
+    SDL_GameControllerButton button;
+    dd::Key key;
+  };
+  for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_A, dd::Key::Space}, Case{SDL_CONTROLLER_BUTTON_B, dd::Key::Escape},
+                        Case{SDL_CONTROLLER_BUTTON_BACK, dd::Key::Escape},
+                        Case{SDL_CONTROLLER_BUTTON_START, dd::Key::Pause}}) {
+    SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+    SDL_JoystickSetVirtualButton(pad, c.button, 1);
+    ASSERT_TRUE(Poll());
+    EXPECT_TRUE(tw.input().GetKeyDown(c.key));
+    SDL_JoystickSetVirtualButton(pad, c.button, 0);
+    ASSERT_TRUE(Poll());
+    EXPECT_FALSE(tw.input().GetKey(c.key));
+  }
+  // Stick straight right, trigger pulled: a press level with the middle, to its right.
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY, 0);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  ASSERT_TRUE(Poll());
+  EXPECT_TRUE(tw.input().GetMouseButtonDown(0));
+  EXPECT_EQ(tw.input().mousePosition(), SdlControllers::AimPoint({640, 360}, {1.f, 0.f}, 1.f));
+  EXPECT_GT(tw.input().mousePosition().x, 640.f);
+  ASSERT_TRUE(Poll());
+  EXPECT_TRUE(tw.input().GetMouseButton(0)) << "held while the trigger is";
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  ASSERT_TRUE(Poll());
+  EXPECT_TRUE(tw.input().GetMouseButtonUp(0));
+}
+
+TEST(SdlControllersTest, TheStickAimsFromTheRunnerAndAtRestHalfWayUpToTheRight) {
+  struct Case {
+    Vec2 stick;  // SDL's axes, y down
+    Vec2 along;  // the expected direction, y up
+  };
+  const float h = 0.7071068f;
+  for (const Case& c : {Case{{0.f, 0.f}, {h, h}}, Case{{0.1f, -0.1f}, {h, h}}, Case{{1.f, 0.f}, {1.f, 0.f}},
+                        Case{{0.f, -1.f}, {0.f, 1.f}}, Case{{0.5f, -0.5f}, {h, h}}, Case{{-1.f, 0.f}, {-1.f, 0.f}}}) {
+    const Vec2 from{300.f, 200.f};
+    const Vec2 at = SdlControllers::AimPoint(from, c.stick, 1.5f);
+    const Vec2 d = at - from;
+    EXPECT_NEAR(d.Length(), 300.f, 0.01f) << "200 reference pixels, scaled";
+    EXPECT_NEAR(d.x / d.Length(), c.along.x, 1e-4f) << c.stick.x << "," << c.stick.y;
+    EXPECT_NEAR(d.y / d.Length(), c.along.y, 1e-4f) << c.stick.x << "," << c.stick.y;
+  }
 }
 
 TEST_F(SdlInputTest, QuitEndsTheRun) {
