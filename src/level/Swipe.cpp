@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input.h"
+#include "platform/ui.h"
 
 namespace dd {
 
@@ -27,8 +28,9 @@ void Swipe::Update() {
   tap = swipeLeft = swipeRight = swipeUp = swipeDown = false;
 
   // The pointer first, then the first touch: a touch that begins in the same
-  // frame as a pointer press sets the start.
-  if (in.GetMouseButtonDown(0)) {
+  // frame as a pointer press sets the start. A press that lands on a button
+  // is the button's: no tap, and no swipe starts from it.
+  if (in.GetMouseButtonDown(0) && !PressedOnButton(world())) {
     tap = true;
     startTouch = in.mousePosition();
     isDraging = true;
@@ -37,7 +39,7 @@ void Swipe::Update() {
   }
   if (in.touchCount() > 0) {
     const Touch& t = in.GetTouch(0);
-    if (t.phase == TouchPhase::Began) {
+    if (t.phase == TouchPhase::Began && !OnButton(world(), t.position)) {
       tap = true;
       startTouch = t.position;
       isDraging = true;

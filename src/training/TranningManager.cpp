@@ -6,6 +6,7 @@
 #include "level/Player.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
+#include "platform/ui.h"
 
 namespace dd {
 
@@ -92,9 +93,11 @@ void TranningManager::OnTriggerEnter2D(Collider2D& other) {
 }
 
 // The shooting lesson ends with the first tap while its picture is up; the
-// same tap may kick the ball, which the lesson has made ready.
+// same tap may kick the ball, which the lesson has made ready. A press on a
+// button (pause, say) is the button's, not the lesson's tap.
 void TranningManager::Update() {
   if (!world().input().GetMouseButtonDown(0) || !Shown(ImageBarrel)) return;
+  if (PressedOnButton(world())) return;
   Show(ImageBarrel, false);
   BallBody().SetAngularDrag(kBallFree);
   Runner().speed = kAfterShooting;

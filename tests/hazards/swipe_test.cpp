@@ -5,6 +5,7 @@
 #include "../level/level_fixture.h"
 #include "level/Swipe.h"
 #include "platform/input.h"
+#include "platform/ui.h"
 
 namespace dd::test {
 namespace {
@@ -131,6 +132,45 @@ TEST_F(SwipeTest, TheFirstTouchSwipesAndWinsOverAPointerPressInTheSameFrame) {
   tw.Step();
   EXPECT_FALSE(swipe->isDraging);
   EXPECT_EQ(swipe->SwipeDelta(), Vec2{});
+}
+
+// A press on the jump button, by pointer or by finger, is the button's: no
+// tap, and dragging off it makes no swipe; the same press beside it does both.
+TEST_F(SwipeTest, APressOnAButtonIsNeitherATapNorTheStartOfASwipe) {
+  const UIRect::Rect r = tw->FindByPath("HUD/ButtonJump")->GetComponent<UIRect>()->CanvasRect();
+  const Vec2 onButton = Vec2{r.x + r.w / 2, r.y + r.h / 2} * Canvas::Scale(tw.world());
+  const Vec2 beside = onButton + Vec2{0.f, r.h * Canvas::Scale(tw.world())};
+  const Vec2 drag{-200.f, 0.f};
+  struct Case {
+    Vec2 at;
+    bool finger;
+    bool counts;
+  };
+  for (const Case& c : {Case{onButton, false, false}, Case{onButton, true, false}, Case{beside, false, true},
+                        Case{beside, true, true}}) {
+    SCOPED_TRACE(std::string(c.finger ? "finger " : "pointer ") + (c.counts ? "beside the button" : "on it"));
+    if (c.finger) {
+      in().TouchBegin(1, c.at);
+    } else {
+      in().PointerDown(c.at);
+    }
+    tw.Step();
+    EXPECT_EQ(swipe->tap, c.counts);
+    EXPECT_EQ(swipe->isDraging, c.counts);
+    if (c.finger) {
+      in().TouchMove(1, c.at + drag);
+    } else {
+      in().PointerMove(c.at + drag);
+    }
+    tw.Step();
+    EXPECT_EQ(Result(), c.counts ? "left" : "none");
+    if (c.finger) {
+      in().TouchEnd(1, c.at + drag);
+    } else {
+      in().PointerUp(c.at + drag);
+    }
+    tw.Step();
+  }
 }
 
 }  // namespace

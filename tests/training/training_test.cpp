@@ -154,6 +154,22 @@ TEST_F(TrainingTest, ATapEndsTheShootingLessonOnlyWhileItsPictureIsShown) {
   Run(1.f);
   EXPECT_FLOAT_EQ(runner->speed, 0.f) << "no tap, no end";
 
+  // A press on the pause button is the button's, not the lesson's tap.
+  const UIRect::Rect pause = tw->FindByPath("HUD/ButtonPause")->GetComponent<UIRect>()->CanvasRect();
+  const Vec2 onPause = Vec2{pause.x + pause.w / 2, pause.y + pause.h / 2} * Canvas::Scale(tw.world());
+  tw.input().PointerDown(onPause);
+  tw.Step(1, kStep);
+  tw.input().PointerUp(onPause);
+  tw.Step(1, kStep);
+  EXPECT_TRUE(Shown(coach->ImageBarrel)) << "the pause button's press leaves the lesson on";
+  EXPECT_EQ(tw->time().timeScale, 0.f);
+  tw.input().PointerDown(onPause);
+  tw.Step(1, kStep);
+  tw.input().PointerUp(onPause);
+  tw.Step(1, kStep);
+  ASSERT_EQ(tw->time().timeScale, 1.f);
+  EXPECT_TRUE(Shown(coach->ImageBarrel));
+
   tw.input().PointerDown(tap);
   tw.Step(1, kStep);
   EXPECT_FLOAT_EQ(runner->speed, 11.f);
