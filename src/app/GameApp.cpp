@@ -11,6 +11,8 @@
 #include "app/LogFile.h"
 #include "app/TraceWriter.h"
 #include "engine/file_store.h"
+#include "engine/memory_store.h"
+#include "engine/notice_overlay.h"
 #include "engine/sdl_video.h"
 #include "platform/ads.h"
 #include "platform/application.h"
@@ -45,7 +47,8 @@ struct GameApp::Parts {
   std::unique_ptr<SdlVideo> video;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Assets> assets;
-  std::unique_ptr<FileStore> store;
+  NoticeOverlay notices;
+  std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<FixedApplication> app;
   std::unique_ptr<AdsSdk> ads;
   std::unique_ptr<World> world;
@@ -81,12 +84,18 @@ int GameApp::Prepare() {
   Parts& p = *parts_;
   p.dataDir = options_.dataDir.empty() ? Desktop::DataFolder() : options_.dataDir;
   if (p.dataDir.empty()) {
-    Complain("no data folder for the saved record; give one with --data-dir");
-    return kFailed;
+    // The game is still worth playing: the record lives in memory this run.
+    Complain("no data folder for the saved record (give one with --data-dir); nothing is saved in this run");
+    p.notices.Post("There is no folder to save your progress in.\nYou can play, but nothing is saved in this run.");
+    p.store = std::make_unique<MemoryStore>();
+  } else {
+    auto files = std::make_unique<FileStore>(p.dataDir);  // creates the folder
+    NoticeOverlay* notices = &p.notices;
+    files->onNotice = [notices](const std::string& message) { notices->Post(message); };
+    p.store = std::move(files);
+    p.log = LogFile::Install(p.dataDir, &error);
+    if (!error.empty()) Log("log: " + error);
   }
-  p.store = std::make_unique<FileStore>(p.dataDir);  // creates the folder
-  p.log = LogFile::Install(p.dataDir, &error);
-  if (!error.empty()) Log("log: " + error);
   if (!options_.trace.empty()) {
     p.trace = TraceWriter::Create(options_.trace, &error);
     if (!p.trace) {
@@ -189,6 +198,7 @@ bool GameApp::RunOneFrame(float dt, int& exitCode) {
     return false;
   }
   for (const auto& hook : hooks_.afterFrame) hook(w);
+  p.notices.Tick(w);
   if (p.app->quitRequested) {
     NoteQuit("application");
     return false;

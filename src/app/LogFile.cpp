@@ -1,5 +1,8 @@
 #include "app/LogFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +16,10 @@ void ToStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str
 
 std::unique_ptr<LogFile> LogFile::Install(const std::string& dataFolder, std::string* error) {
   const std::string path = (std::filesystem::path(dataFolder) / kFileName).string();
-  std::FILE* f = std::fopen(path.c_str(), "w");
+  // A link planted where the log goes must not point the game's writes elsewhere.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "w");
+  if (fd >= 0 && !f) close(fd);
   if (!f && error) *error = path + ": cannot be written (" + std::strerror(errno) + ")";
   std::unique_ptr<LogFile> log(new LogFile(f));
   LogFile* self = log.get();

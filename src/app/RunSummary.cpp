@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/SaveGameData.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/ui.h"
@@ -40,9 +41,13 @@ Json RunSummary::Build(World& w, const LevelReport& level) {
 }
 
 Json RunSummary::Record(KeyValueStore& store) {
+  // Read as the game reads it, so the line holds the seven members and
+  // nothing else the file may carry (however large or deep that is).
   if (!store.HasKey(kRecordKey)) return nullptr;
-  Json parsed = Json::parse(store.GetString(kRecordKey), nullptr, /*allow_exceptions=*/false);
-  return parsed.is_discarded() ? Json(nullptr) : parsed;
+  SaveGameData record;
+  const SaveGameData::Parsed parsed = SaveGameData::FromText(store.GetString(kRecordKey), record);
+  if (parsed.reading != SaveGameData::Reading::Record) return nullptr;
+  return Json::parse(record.ToText());
 }
 
 Json RunSummary::Labels(World& w) {

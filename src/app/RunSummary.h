@@ -6,9 +6,10 @@
 //
 // `frame` is the number of frames run; `time` is game time, the scaled
 // seconds since the process started (Time::time), rounded to microseconds so
-// the line reads the same from run to run; `record` is the saved record (the
-// text under key "Data" parsed as JSON), null when there is none or it cannot
-// be read; `labels` maps the object path of every shown text label (object
+// the line reads the same from run to run; `record` is the saved record's
+// seven members as the game reads the text under key "Data" (a member the
+// text lacks at its built value, 0 or false), null when there is none or it
+// is damaged or cannot be read; `labels` maps the object path of every shown text label (object
 // active in the hierarchy, label enabled) to its text, in hierarchy order.
 // Two labels on the same path are told apart as "path#2", "path#3"...
 // Main thread only, between frames.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/Coins.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -61,15 +62,6 @@ constexpr std::array<const char*, 3> kArabicFinish = {
     " لقد حصلت على مئتين ذهبة هدية ",
 };
 
-// Coins are never negative in the record: a negative total, read or written,
-// is turned round. The lowest 32-bit number has no positive twin, so it
-// becomes the highest instead of staying negative.
-int32_t Positive(int32_t coins) {
-  if (coins >= 0) return coins;
-  if (coins == std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::max();
-  return -coins;
-}
-
 }  // namespace
 
 void GameManager::Describe(ClassBuilder<GameManager>&) {}
@@ -109,14 +101,16 @@ SaveGameData GameManager::FirstRunRecord() const {
   return r;
 }
 
-// Damaged text (see SaveGameData::FromText) is played over with the first-run
-// settings, but it stays under "Data" until the next save replaces it, and a
-// copy is kept beside the record once, so nothing the player had is lost.
+// Damaged text (see SaveGameData::FromText) is played over with what could be
+// read of it, the first-run settings standing in for the rest. It stays under
+// "Data" until the next save, and the store moves it aside before that save
+// replaces it, so nothing the player had is lost.
 void GameManager::ReadStored(const std::string& text) {
   storedRecord_ = SaveGameData();
   const SaveGameData::Parsed parsed = SaveGameData::FromText(text, storedRecord_);
   storedText_ = text;
   storedReading_ = parsed.reading;
+  storedMembers_ = parsed.members;
   haveStored_ = true;
   if (parsed.reading != SaveGameData::Reading::Damaged) return;
   if (keptDamaged_ && keptDamagedText_ == text) return;
@@ -124,15 +118,21 @@ void GameManager::ReadStored(const std::string& text) {
   keptDamaged_ = true;
   keptDamagedText_ = text;
   Log(std::string("saved record is damaged (") + parsed.problem +
-      "); kept a copy beside it and starting from first-run settings");
+      "); playing on with what could be read of it and first-run settings for the rest");
 }
 
 SaveGameData GameManager::LoadGame() {
   const std::string text = world().store().GetString(kRecordKey);
   if (!haveStored_ || text != storedText_) ReadStored(text);
   // The first-run record follows the system language at the time of the call.
-  SaveGameData r = storedReading_ == SaveGameData::Reading::Record ? storedRecord_ : FirstRunRecord();
-  r.coinCount = Positive(r.coinCount);
+  SaveGameData r;
+  if (storedReading_ == SaveGameData::Reading::Record) {
+    r = storedRecord_;
+  } else {
+    r = FirstRunRecord();
+    if (storedReading_ == SaveGameData::Reading::Damaged) r.CopyMembers(storedRecord_, storedMembers_);
+  }
+  r.coinCount = PositiveCoins(r.coinCount);
   return r;
 }
 
@@ -140,7 +140,7 @@ void GameManager::SaveGame(int highScore, int coin, bool isMusic, bool isSound, 
                            bool isArabic, int level) {
   SaveGameData r;
   r.HighScore = highScore;
-  r.coinCount = Positive(coin);
+  r.coinCount = PositiveCoins(coin);
   r.isMusic = isMusic;
   r.isSound = isSound;
   r.isFirstTime = isFirstTime;

@@ -65,6 +65,7 @@ class GameManager : public Component {
   std::string storedText_;
   SaveGameData::Reading storedReading_ = SaveGameData::Reading::NoRecord;
   SaveGameData storedRecord_;
+  unsigned storedMembers_ = 0;  // the members of a damaged text that could be read
   // The damaged text last kept beside the record, so it is kept and logged once.
   bool keptDamaged_ = false;
   std::string keptDamagedText_;

@@ -61,54 +61,72 @@ std::string SaveGameData::ToText() const {
 // How stored text is read:
 // - "" and the literal null (with any surrounding JSON whitespace) are no
 //   record: the player has not saved yet.
-// - Text that is not JSON, JSON that is not an object, or an object with one
-//   of the seven members of the wrong type (an integer as 1.0 or "5", a switch
-//   as 0/1 or "true", null) or an integer outside 32 bits is damaged: no
-//   member of it is trusted.
+// - Text that is not JSON (a NUL byte anywhere counts: the parser would stop
+//   there and take the rest as read), JSON that is not an object, or an
+//   object with one of the seven members of the wrong type (an integer as 1.0
+//   or "5", a switch as 0/1 or "true", null) or an integer outside 32 bits is
+//   damaged. The members of a damaged object that are valid are still read,
+//   so one bad member costs the player only that member.
 // - Members matched by exact name; members the text lacks keep their built
 //   value (0/false); members the record does not have are ignored.
 SaveGameData::Parsed SaveGameData::FromText(const std::string& text, SaveGameData& into) {
   Parsed result;
   if (text.empty()) return result;
+  auto damaged = [&](const char* problem) {
+    result.reading = Reading::Damaged;
+    result.problem = problem;
+    return result;
+  };
+  if (text.find('\0') != std::string::npos) return damaged("holds a NUL byte");
   const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    result.reading = Reading::Damaged;
-    result.problem = "not valid JSON";
-    return result;
-  }
+  if (j.is_discarded()) return damaged("not valid JSON");
   if (j.is_null()) return result;
-  if (!j.is_object()) {
-    result.reading = Reading::Damaged;
-    result.problem = "not a JSON object";
-    return result;
-  }
+  if (!j.is_object()) return damaged("not a JSON object");
 
-  SaveGameData r;
   std::string problem;
-  bool ok = true;
-  auto readInt = [&](const char* name, int32_t& out) {
-    auto it = j.find(name);
-    if (ok && it != j.end()) ok = ReadInt(*it, name, out, problem);
+  auto keep = [&](bool ok, std::string& why, unsigned bit) {
+    if (ok) {
+      result.members |= bit;
+    } else if (problem.empty()) {
+      problem = why;
+    }
   };
-  auto readBool = [&](const char* name, bool& out) {
+  auto readInt = [&](const char* name, int32_t& out, unsigned bit) {
     auto it = j.find(name);
-    if (ok && it != j.end()) ok = ReadBool(*it, name, out, problem);
+    std::string why;
+    if (it != j.end()) keep(ReadInt(*it, name, out, why), why, bit);
   };
-  readInt("HighScore", r.HighScore);
-  readInt("coinCount", r.coinCount);
-  readBool("isMusic", r.isMusic);
-  readBool("isSound", r.isSound);
-  readBool("isFirstTime", r.isFirstTime);
-  readBool("isArabic", r.isArabic);
-  readInt("level", r.level);
-  if (!ok) {
+  auto readBool = [&](const char* name, bool& out, unsigned bit) {
+    auto it = j.find(name);
+    std::string why;
+    if (it != j.end()) keep(ReadBool(*it, name, out, why), why, bit);
+  };
+  SaveGameData r = into;
+  readInt("HighScore", r.HighScore, kHighScore);
+  readInt("coinCount", r.coinCount, kCoinCount);
+  readBool("isMusic", r.isMusic, kIsMusic);
+  readBool("isSound", r.isSound, kIsSound);
+  readBool("isFirstTime", r.isFirstTime, kIsFirstTime);
+  readBool("isArabic", r.isArabic, kIsArabic);
+  readInt("level", r.level, kLevel);
+  into.CopyMembers(r, result.members);
+  if (!problem.empty()) {
     result.reading = Reading::Damaged;
     result.problem = problem;
     return result;
   }
-  into = r;
   result.reading = Reading::Record;
   return result;
+}
+
+void SaveGameData::CopyMembers(const SaveGameData& from, unsigned members) {
+  if (members & kHighScore) HighScore = from.HighScore;
+  if (members & kCoinCount) coinCount = from.coinCount;
+  if (members & kIsMusic) isMusic = from.isMusic;
+  if (members & kIsSound) isSound = from.isSound;
+  if (members & kIsFirstTime) isFirstTime = from.isFirstTime;
+  if (members & kIsArabic) isArabic = from.isArabic;
+  if (members & kLevel) level = from.level;
 }
 
 bool SaveGameData::operator==(const SaveGameData& o) const {

@@ -31,12 +31,27 @@ class SaveGameData {
     NoRecord,  // empty text or the JSON literal null: the player has no record yet
     Damaged,   // text no record can be read from; `problem` says why
   };
+  // The seven members, one bit each, in the order above.
+  enum Member : unsigned {
+    kHighScore = 1u << 0,
+    kCoinCount = 1u << 1,
+    kIsMusic = 1u << 2,
+    kIsSound = 1u << 3,
+    kIsFirstTime = 1u << 4,
+    kIsArabic = 1u << 5,
+    kLevel = 1u << 6,
+  };
   struct Parsed {
     Reading reading = Reading::NoRecord;
     std::string problem;  // one line, only for Damaged
+    unsigned members = 0;  // the members read from the text, valid ones only
   };
-  // Reads stored text into `into` (left as built unless a record is read).
+  // Reads stored text into `into`: every member listed in `members` was read
+  // from the text, the others are left as `into` had them. A damaged object
+  // still gives its valid members.
   static Parsed FromText(const std::string& text, SaveGameData& into);
+  // Copies the members listed in `members` from `from`.
+  void CopyMembers(const SaveGameData& from, unsigned members);
 
   bool operator==(const SaveGameData& o) const;
   bool operator!=(const SaveGameData& o) const { return !(*this == o); }

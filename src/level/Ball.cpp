@@ -1,5 +1,6 @@
 #include "level/Ball.h"
 
+#include "core/Coins.h"
 #include "core/SoundManager.h"
 #include "level/LevelManager.h"
 #include "platform/animation.h"
@@ -57,7 +58,7 @@ void Ball::OnTriggerEnter2D(Collider2D& other) {
   if (Collider2D* first = o.GetComponent<Collider2D>()) first->SetEnabled(false);
   if (Rigidbody2D* body = o.GetComponent<Rigidbody2D>()) body->AddForce(kCoinFling);
   world().Destroy(o, kCoinRemoval);
-  levelManager->Coin += 1;
+  levelManager->Coin = SaturatedSum(levelManager->Coin, 1);
   SoundManager::instance->PlaySound("Coin");
 }
 

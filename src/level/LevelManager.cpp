@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
 #include "core/SoundManager.h"
@@ -139,7 +140,7 @@ void LevelManager::Update() {
   // price and it is given back, and the record banks what the run now holds.
   if (GameManager::instance->TakeReward()) {
     SaveMeOnClick();
-    Coin += kVideoRefund;
+    Coin = SaturatedSum(Coin, kVideoRefund);
     const SaveGameData saved = GameManager::instance->LoadGame();
     GameManager::instance->SaveGame(saved.HighScore, Coin, saved.isMusic, saved.isSound, saved.isFirstTime,
                                     saved.isArabic, saved.level);
@@ -180,7 +181,7 @@ void LevelManager::FixedUpdate() {
     isMo = false;
     SoundManager::instance->PlaySound("Dorrik");
   }
-  if (Coin < 0) Coin = -Coin;
+  Coin = PositiveCoins(Coin);
 }
 
 }  // namespace dd

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
 #include "core/SoundManager.h"
@@ -23,6 +24,14 @@ constexpr int kLastLevel = 5;
 
 void SetShown(GameObject* o, bool shown) { o->SetActive(shown); }
 bool Shown(const GameObject* o) { return o->activeInHierarchy(); }
+
+// The level a win unlocks: the stored one plus one, never above the last
+// level (always the last after scene "5") and never below the first, worked
+// out so that no stored number can overflow it.
+int NextLevel(int stored, const std::string& scene) {
+  if (scene == "5" || stored >= kLastLevel) return kLastLevel;
+  return stored < 1 ? 1 : stored + 1;
+}
 
 // Banks the run: the high score when beaten, the run's coins and `level`,
 // keeping the player's switches as stored; then writes the end panels'
@@ -83,9 +92,7 @@ void LevelManager::PlayerWin() {
   const bool moreToCome = scene == "1" || scene == "2" || scene == "3" || scene == "4";
   TextWin->text = gm.GetText(moreToCome ? Words::winLeveNext : Words::winLevelSoon);
 
-  int level = gm.LoadGame().level + 1;
-  if (scene == "5" || level > kLastLevel) level = kLastLevel;
-  SaveOutcome(*this, level);
+  SaveOutcome(*this, NextLevel(gm.LoadGame().level, scene));
 
   // The score stands frozen on the old target; this keeps the win from firing again.
   TargetScore += 1;
@@ -99,9 +106,9 @@ void LevelManager::SaveMeOnClick() {
 
   GameManager& gm = *GameManager::instance;
   SaveGameData saved = gm.LoadGame();
-  gm.SaveGame(saved.HighScore, Coin - kSecondChancePrice, saved.isMusic, saved.isSound,
-              saved.isFirstTime, saved.isArabic, saved.level);
-  Coin -= kSecondChancePrice;
+  Coin = SaturatedSum(Coin, -kSecondChancePrice);
+  gm.SaveGame(saved.HighScore, Coin, saved.isMusic, saved.isSound, saved.isFirstTime, saved.isArabic,
+              saved.level);
 
   SetShown(PanelLose, false);
   const int track = world().random().Range(0, static_cast<int>(musics.size()));
@@ -167,7 +174,7 @@ void LevelManager::FireBallOnClick() {
   foot->ball = fireBall;
   fireBall->GetComponent<Rigidbody2D>()->AddForce({runner->speed * 80.f, 0.f});
   SetShown(FireBallButton, false);
-  Coin -= kFireBallPrice;
+  Coin = SaturatedSum(Coin, -kFireBallPrice);
   FireBallUse = true;
 }
 
@@ -175,7 +182,7 @@ void LevelManager::SuperJumpOnClick() {
   SoundManager::instance->PlaySound("PowerUp");
   IsSuperJump = true;
   SetShown(SuperJumpButton, false);
-  Coin -= kSuperJumpPrice;
+  Coin = SaturatedSum(Coin, -kSuperJumpPrice);
   SuperJumplUse = true;
 }
 

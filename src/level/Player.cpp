@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/Coins.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
@@ -116,7 +117,7 @@ void Player::OnTriggerEnter2D(Collider2D& other) {
     if (Rigidbody2D* body = o.GetComponent<Rigidbody2D>()) body->AddForce(kCoinFling);
     if (Collider2D* first = o.GetComponent<Collider2D>()) first->SetEnabled(false);
     world().Destroy(o, kCoinRemoval);
-    levelManager->Coin += 1;
+    levelManager->Coin = SaturatedSum(levelManager->Coin, 1);
     SoundManager::instance->PlaySound("Coin");
   }
 }
@@ -129,9 +130,9 @@ void Player::OnCollisionEnter2D(const Collision2D& collision) {
     if (collision.rigidbody) collision.rigidbody->AddForce(kCoinFling);
     if (collision.collider) collision.collider->SetEnabled(false);
     world().Destroy(o, kCoinRemoval);
-    levelManager->Coin += 1;
+    levelManager->Coin = SaturatedSum(levelManager->Coin, 1);
     // Only the contact path repairs a negative count at once.
-    if (levelManager->Coin < 0) levelManager->Coin = std::abs(levelManager->Coin);
+    levelManager->Coin = PositiveCoins(levelManager->Coin);
     SoundManager::instance->PlaySound("Coin");
   }
   if (o.CompareTag("enemy")) levelManager->Lose();

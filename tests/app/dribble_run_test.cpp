@@ -1,6 +1,8 @@
 // Runs the built `dribble` as a player's script would, headless.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +138,71 @@ TEST_F(DribbleRunTest, VersionPrintsTheVersionAndRunsNothing) {
   const RunResult r = Dribble("--version --headless --frames 5 --summary" + Data());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, CommandLine::VersionLine());
+}
+
+// ---- the saved record when its file is not what the game wrote
+
+class RecordFileRunTest : public DribbleRunTest {
+ protected:
+  RecordFileRunTest() {
+    std::filesystem::create_directories(data);
+    // A loss at frame 5 saves the record.
+    dir.Write("lose.txt", "5 key escape\n");
+  }
+  RunResult LoseARun() {
+    return Dribble("--headless --scene 1 --frames 20 --seed 3 --summary --input " + dir.path() + "/lose.txt" +
+                   Data());
+  }
+  const std::string data = dir.path() + "/data";
+};
+
+TEST_F(RecordFileRunTest, AnUnreadableRecordIsUntouchedByARunThatSaves) {
+  ASSERT_EQ(symlink("Data", (data + "/Data").c_str()), 0);  // reading it fails (a loop), as for EACCES or EIO
+  const RunResult r = LoseARun();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  char target[16] = {};
+  ASSERT_GT(readlink((data + "/Data").c_str(), target, sizeof target - 1), 0);
+  EXPECT_STREQ(target, "Data");
+  EXPECT_FALSE(std::filesystem::exists(data + "/.Data.save-tmp"));
+  const Json s = Summary(r);
+  ASSERT_TRUE(s.is_object()) << r.out;
+  EXPECT_TRUE(s["level"]["PanelLose"].get<bool>()) << "the loss happened and would have saved";
+  EXPECT_NE(s["labels"].value("Notice/Text", "").find("could not be read"), std::string::npos) << s.dump();
+  EXPECT_NE(ReadFile(data + "/dribble.log").find("cannot read " + data + "/Data"), std::string::npos);
+}
+
+TEST_F(RecordFileRunTest, AFifoAsTheRecordNeitherHangsNorIsLost) {
+  ASSERT_EQ(mkfifo((data + "/Data").c_str(), 0644), 0);
+  const RunResult r = LoseARun();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(data + "/Data.damaged"));
+  const Json s = Summary(r);
+  ASSERT_TRUE(s.is_object()) << r.out;
+  ASSERT_TRUE(s["record"].is_object()) << s.dump();
+  EXPECT_EQ(s["record"].dump(), ReadFile(data + "/Data"));
+  EXPECT_EQ(s["record"]["level"], 1);
+}
+
+TEST_F(RecordFileRunTest, WithNoDataFolderTheGamePlaysAndSaysSo) {
+  const std::string cmd = "env -u HOME -u XDG_DATA_HOME " + std::string(DD_BINARY_DIR) +
+                          "/dribble --headless --frames 5 --summary >" + dir.path() + "/out 2>" + dir.path() + "/err";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir.path() + "/err");
+  const auto lines = NonEmptyLines(ReadFile(dir.path() + "/out"));
+  ASSERT_FALSE(lines.empty());
+  const Json s = Json::parse(lines.back(), nullptr, false);
+  EXPECT_EQ(s["scene"], "MainMenu");
+  EXPECT_NE(s["labels"].value("Notice/Text", "").find("nothing is saved"), std::string::npos) << s.dump();
+}
+
+TEST_F(RecordFileRunTest, TheLogDoesNotFollowALinkPlantedInItsPlace) {
+  dir.Write("elsewhere", "not the game's to write");
+  ASSERT_EQ(symlink((dir.path() + "/elsewhere").c_str(), (data + "/dribble.log").c_str()), 0);
+  const RunResult r = Dribble("--headless --frames 3" + Data());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir.path() + "/elsewhere"), "not the game's to write");
+  EXPECT_NE(r.err.find("dribble.log"), std::string::npos) << r.err;
 }
 
 }  // namespace

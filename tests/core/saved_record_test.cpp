@@ -190,6 +190,40 @@ TEST_F(DamagedRecordTest, DamagedTextPlaysWithFirstRunSettingsAndIsKeptBesideOnc
   EXPECT_EQ(tw.store().Damaged("Data").size(), kept);
 }
 
+// One bad member costs the player that member only: a player who finished
+// the training is not sent back to it because his coins were mistyped.
+TEST_F(DamagedRecordTest, TheValidMembersOfADamagedRecordAreKept) {
+  struct Case {
+    const char* text;
+    SaveGameData expected;
+  } cases[] = {
+      {R"({"HighScore":150,"coinCount":"320","isMusic":false,"isSound":true,"isFirstTime":false,)"
+       R"("isArabic":false,"level":3})",
+       {150, 0, false, true, false, false, 3}},
+      {R"({"HighScore":1e3,"coinCount":40,"isMusic":true,"isSound":0,"isFirstTime":false,"level":9999999999})",
+       {0, 40, true, true, false, false, 1}},
+      {R"({"isFirstTime":false,"isArabic":null})", {0, 0, true, true, false, false, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    tw.store().SetString("Data", c.text);
+    EXPECT_EQ(gm.LoadGame(), c.expected);
+    EXPECT_EQ(tw.store().Damaged("Data").back(), c.text);
+  }
+}
+
+// The parser stops at a NUL byte; what follows it must not be dropped unseen.
+TEST_F(DamagedRecordTest, ARecordFollowedByANulAndMoreIsDamaged) {
+  const std::string text = std::string(kFirstRunText) + std::string("\0{\"coinCount\":5}", 16);
+  tw.store().SetString("Data", text);
+  SaveGameData expected = FirstRun();
+  EXPECT_EQ(gm.LoadGame(), expected);
+  ASSERT_EQ(tw.store().Damaged("Data").size(), 1u);
+  EXPECT_EQ(tw.store().Damaged("Data")[0], text);
+  ASSERT_FALSE(trace.Logs().empty());
+  EXPECT_NE(trace.Logs().back().find("NUL"), std::string::npos) << trace.Logs().back();
+}
+
 TEST_F(DamagedRecordTest, TheSameDamagedTextIsKeptOnlyOnceEvenWhenItComesBack) {
   const std::string a = R"({"level":"two"})";
   const std::string b = R"({"level":2.5})";

@@ -133,8 +133,11 @@ TEST_F(RunnerTest, ACoinIsCountedAtOnceFlungAndGoneASecondLater) {
     int before, after;
   };
   // Only a contact mends a negative count at once; an overlap leaves it to
-  // the controller's next fixed step.
-  for (const Case c : {Case{false, 5, 6}, Case{true, 5, 6}, Case{false, -3, 2}, Case{true, -3, -2}}) {
+  // the controller's next fixed step. A full purse stays full, never wrapping
+  // round to a negative count.
+  constexpr int kFull = 2147483647;
+  for (const Case c : {Case{false, 5, 6}, Case{true, 5, 6}, Case{false, -3, 2}, Case{true, -3, -2},
+                       Case{false, kFull, kFull}, Case{true, kFull, kFull}}) {
     SCOPED_TRACE(c.trigger ? "overlap" : "contact");
     GameObject& coin = Coin(c.trigger, {500.f, 500.f, 0.f});
     auto* collider = coin.GetComponent<CircleCollider2D>();

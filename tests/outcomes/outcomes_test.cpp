@@ -292,6 +292,10 @@ TEST_F(WinTest, TheWinStoresTheNextLevelNeverAboveFive) {
   } cases[] = {
       {"2", 2, 3, Words::winLeveNext}, {"1", 4, 5, Words::winLeveNext}, {"1", 5, 5, Words::winLeveNext},
       {"4", 4, 5, Words::winLeveNext}, {"5", 5, 5, Words::winLevelSoon}, {"5", 1, 5, Words::winLevelSoon},
+      // Stored levels no win of the game writes: kept within 1 to 5, and the
+      // highest number does not overflow into a negative scene name.
+      {"1", 2147483647, 5, Words::winLeveNext}, {"1", -2147483647 - 1, 1, Words::winLeveNext},
+      {"2", -3, 1, Words::winLeveNext}, {"1", 0, 1, Words::winLeveNext},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("scene ") + c.scene + ", level " + std::to_string(c.saved));
@@ -307,6 +311,14 @@ TEST_F(WinTest, TheWinStoresTheNextLevelNeverAboveFive) {
     EXPECT_EQ(lm->TextWin->text, Text(c.message));
     EXPECT_EQ(lm->TextHighScore->text, "High Score : " + std::to_string(std::max(10, target)));
   }
+}
+
+TEST_F(WinTest, TheHighestStoredLevelWinsIntoLevelFive) {
+  Open("1", RecordText(0, 0, 2147483647));
+  Win();
+  EXPECT_EQ(Saved().level, 5);
+  Click(kNext);
+  EXPECT_EQ(tw->activeSceneName(), "5");
 }
 
 TEST_F(WinTest, TheNextLevelButtonLoadsTheStoredLevelAndUnpauses) {
