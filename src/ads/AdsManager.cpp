@@ -26,6 +26,7 @@ void AdsManager::Describe(ClassBuilder<AdsManager>& c) {
   c.Method("RequestBanner", &AdsManager::RequestBanner)
       .Method("RequestInterstitial", &AdsManager::RequestInterstitial)
       .Method("RequestRewardBasedVideo", &AdsManager::RequestRewardBasedVideo)
+      .Method("RetryRewardBasedVideo", &AdsManager::RetryRewardBasedVideo)
       .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
       .Method("ShowRewardBasedVideo", &AdsManager::ShowRewardBasedVideo);
 }
@@ -82,9 +83,30 @@ void AdsManager::RequestInterstitial() {
   ad.LoadAd(CreateAdRequest());
 }
 
+float AdsManager::RetryDelay(int failures) {
+  float delay = 1.f;
+  for (int i = 1; i < failures && delay < kMaxRetryDelay; ++i) delay *= 2.f;
+  return delay < kMaxRetryDelay ? delay : kMaxRetryDelay;
+}
+
+// Every reason to load (start-up, a show with nothing loaded, a video opened
+// or closed, a retry) comes here; only one load is in flight at a time, and a
+// waiting retry is not overtaken.
 void AdsManager::RequestRewardBasedVideo() {
-  if (rewardBasedVideo == nullptr) return;
+  if (rewardBasedVideo == nullptr || videoRetryWaiting_) return;
+  if (videoLoading_.exchange(true)) return;
   rewardBasedVideo->LoadAd(CreateAdRequest(), build::kAdUnitRewarded);
+}
+
+// A failure may be reported on the network's thread; the retry's timer is
+// started here, on the main thread, on the game's scaled clock.
+void AdsManager::Update() {
+  if (videoRetryToSchedule_.exchange(false)) Invoke("RetryRewardBasedVideo", RetryDelay(videoFailures_));
+}
+
+void AdsManager::RetryRewardBasedVideo() {
+  videoRetryWaiting_ = false;
+  RequestRewardBasedVideo();
 }
 
 void AdsManager::RequestBanner() {
@@ -120,12 +142,22 @@ void AdsManager::ShowRewardBasedVideo() {
 
 // ---- rewarded video
 
-void AdsManager::HandleRewardBasedVideoLoaded() { Log("HandleRewardBasedVideoLoaded event received"); }
+void AdsManager::HandleRewardBasedVideoLoaded() {
+  Log("HandleRewardBasedVideoLoaded event received");
+  videoFailures_ = 0;
+  videoLoading_ = false;
+}
 
-// A video is always kept coming: a failed load is tried again at once.
+// A video is always kept coming: a failed load is tried again, after a wait
+// that grows with each failure in a row, so that a game without network
+// does not ask again and again without end.
 void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
   Log("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
-  RequestRewardBasedVideo();
+  ++videoFailures_;
+  // The retry is claimed before the load is let go, so no request slips in between.
+  videoRetryWaiting_ = true;
+  videoLoading_ = false;
+  videoRetryToSchedule_ = true;
 }
 
 // The next video loads while this one plays.

@@ -11,6 +11,14 @@
 // for the next video (so the network takes loads from its own thread). The
 // handlers stay subscribed to the network's ads for as long as the network
 // keeps them: the network must deliver no event once the manager is gone.
+//
+// The rewarded video has one load in flight at a time: a request while one
+// is loading, or while a retry is waiting, asks the network for nothing more.
+// After a failed load the next attempt waits 1 s, then 2, 4 ... up to 60 s of
+// game time (the scaled clock); a load that succeeds starts the wait afresh.
+// The interstitial needs no such rule: each request replaces the ad, and with
+// it the load, and nothing requests one again on its own.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -41,6 +49,11 @@ class AdsManager : public Component {
   // The persistent-singleton rule, run when the manager is created.
   void MakeSingleten();
 
+  // The wait before the next video load after `failures` failures in a row:
+  // 1 s, doubling, at most kMaxRetryDelay.
+  static constexpr float kMaxRetryDelay = 60.f;
+  static float RetryDelay(int failures);
+
   // ---- the network's events (any thread)
   void HandleRewardBasedVideoLoaded();
   void HandleRewardBasedVideoFailedToLoad(const std::string& message);
@@ -64,10 +77,17 @@ class AdsManager : public Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void Update() override;  // starts the wait for a retry the network asked for
 
  private:
   AdsSdk* sdk() const;
+  void RetryRewardBasedVideo();  // timer: the wait is over
   bool isSurvivor_ = false;
+  // Set from the network's thread as well as the main thread.
+  std::atomic<bool> videoLoading_{false};     // a load is in flight
+  std::atomic<bool> videoRetryWaiting_{false};  // a failure's retry is due or scheduled
+  std::atomic<bool> videoRetryToSchedule_{false};  // the main thread is yet to start its timer
+  std::atomic<int> videoFailures_{0};         // failed loads since the last success
 };
 
 }  // namespace dd

@@ -34,37 +34,97 @@ TEST_F(AdsManagerTest, StartUpInitialisesOnceAndLoadsBothAdsWithTheTestDevices) 
   EXPECT_TRUE(log.Take().empty());
 }
 
-// No network: every load fails. The video is asked for again after each
-// failure, at once; the interstitial is left failed.
-TEST_F(AdsManagerTest, WithoutNetworkOnlyTheVideoIsRetriedAfterEveryFailure) {
-  StartManagers();
-  network.interstitial()->FailLoad("Network error");
-  for (int i = 0; i < 3; ++i) network.rewarded().FailLoad("No fill");
-  EXPECT_EQ(network.LoadCount("interstitial"), 1);
-  EXPECT_EQ(network.LoadCount("rewarded"), 1 + 3);
-  EXPECT_EQ(log.Take(), (Lines{"HandleInterstitialFailedToLoad event received with message: Network error",
-                                      "HandleRewardBasedVideoFailedToLoad event received with message: No fill",
-                                      "HandleRewardBasedVideoFailedToLoad event received with message: No fill",
-                                      "HandleRewardBasedVideoFailedToLoad event received with message: No fill"}));
-
-  // A video button pressed meanwhile asks again.
-  AdsManager::instanceAD->ShowRewardBasedVideo();
-  EXPECT_EQ(log.Take(), (Lines{"Reward based video ad is not ready yet"}));
-  EXPECT_EQ(network.LoadCount("rewarded"), 5);
-  EXPECT_EQ(network.rewardedShows(), 0);
-  tw.Step(30);
-  EXPECT_EQ(network.LoadCount("interstitial"), 1);
+// Game seconds from now until the network is asked for one more video, on
+// frames of `dt` real seconds; -1 when none comes within two minutes.
+float SecondsUntilTheNextVideoLoad(TestWorld& tw, ScriptedAds& network, float dt) {
+  const int before = network.LoadCount("rewarded");
+  const float start = tw->time().time;
+  for (int frame = 0; frame < static_cast<int>(120.f / dt); ++frame) {
+    tw.Step(1, dt);
+    if (network.LoadCount("rewarded") > before) {
+      EXPECT_EQ(network.LoadCount("rewarded"), before + 1) << "one load at a time";
+      return tw->time().time - start;
+    }
+  }
+  return -1.f;
 }
 
-// A failure reported inside the load itself is retried once and leaves that
-// retry waiting: the retry does not recurse.
-TEST_F(AdsManagerTest, AFailureInsideTheLoadCallIsRetriedOnce) {
+// No network: every load fails. The video is asked for again after each
+// failure, after 1 s, 2, 4 ... up to a minute of game time; the interstitial
+// is left failed.
+TEST_F(AdsManagerTest, WithoutNetworkTheVideoIsRetriedAfterAWaitThatDoublesUpToAMinute) {
+  StartManagers();
+  network.interstitial()->FailLoad("Network error");
+  EXPECT_EQ(log.Take(), (Lines{"HandleInterstitialFailedToLoad event received with message: Network error"}));
+  const float dt = 0.125f;  // exact in binary, so the waits come out exact
+  for (float wait : {1.f, 2.f, 4.f, 8.f, 16.f, 32.f, 60.f, 60.f}) {
+    SCOPED_TRACE(wait);
+    network.rewarded().FailLoad("No fill");
+    EXPECT_EQ(log.Take(), (Lines{"HandleRewardBasedVideoFailedToLoad event received with message: No fill"}));
+    const float waited = SecondsUntilTheNextVideoLoad(tw, network, dt);
+    EXPECT_GE(waited, wait);
+    EXPECT_LE(waited, wait + 2 * dt);
+  }
+  EXPECT_EQ(network.LoadCount("interstitial"), 1);
+  EXPECT_EQ(network.LoadCount("rewarded"), 1 + 8);
+}
+
+// The wait is game time: at half speed it takes twice the frames.
+TEST_F(AdsManagerTest, TheRetryWaitRunsOnTheScaledClock) {
+  StartManagers();
+  tw->time().timeScale = 0.5f;
+  network.rewarded().FailLoad("No fill");
+  const int before = network.LoadCount("rewarded");
+  tw.Step(15, 0.125f);  // 1.875 s of real time, under 1 s of game time
+  EXPECT_EQ(network.LoadCount("rewarded"), before);
+  tw.Step(2, 0.125f);
+  EXPECT_EQ(network.LoadCount("rewarded"), before + 1);
+}
+
+// Four presses of the video button while nothing is loaded: four "not ready"
+// lines and no load of their own; the waiting retry is the next load.
+TEST_F(AdsManagerTest, PressesDuringTheWaitStartNoLoadOfTheirOwn) {
   AdsManager& ads = StartManagers();
-  network.FailNextLoad("Timeout");
+  network.rewarded().FailLoad("No fill");
+  log.Take();
+  for (int press = 0; press < 4; ++press) ads.ShowRewardBasedVideo();
+  EXPECT_EQ(log.Take(), Lines(4, "Reward based video ad is not ready yet"));
+  EXPECT_EQ(network.LoadCount("rewarded"), 1);
+  EXPECT_NEAR(SecondsUntilTheNextVideoLoad(tw, network, 0.125f), 1.f, 0.25f);
+  // While that load is in flight, a press asks for nothing more either.
   ads.ShowRewardBasedVideo();
-  EXPECT_EQ(log.Take(), (Lines{"Reward based video ad is not ready yet",
-                                      "HandleRewardBasedVideoFailedToLoad event received with message: Timeout"}));
-  EXPECT_EQ(network.LoadCount("rewarded"), 1 + 2);
+  tw.Step(600, 0.125f);
+  EXPECT_EQ(network.LoadCount("rewarded"), 2);
+}
+
+// A load that succeeds starts the waits again from one second.
+TEST_F(AdsManagerTest, ASuccessfulLoadResetsTheWait) {
+  AdsManager& ads = StartManagers();
+  for (int i = 0; i < 3; ++i) {
+    network.rewarded().FailLoad("No fill");
+    ASSERT_GT(SecondsUntilTheNextVideoLoad(tw, network, 0.125f), 0.f);
+  }
+  network.rewarded().CompleteLoad();
+  ads.ShowRewardBasedVideo();
+  network.rewarded().FireOpening();  // the next video is asked for at once
+  EXPECT_EQ(network.LoadCount("rewarded"), 1 + 3 + 1);
+  network.rewarded().FailLoad("No fill");
+  EXPECT_NEAR(SecondsUntilTheNextVideoLoad(tw, network, 0.125f), 1.f, 0.25f);
+}
+
+// A failure reported inside the load itself waits like any other: the retry
+// does not recurse.
+TEST_F(AdsManagerTest, AFailureInsideTheLoadCallWaitsForItsRetry) {
+  AdsManager& ads = StartManagers();
+  network.rewarded().FailLoad("No fill");
+  network.FailNextLoad("Timeout");
+  tw.Step(9, 0.125f);
+  EXPECT_EQ(log.Take(), (Lines{"HandleRewardBasedVideoFailedToLoad event received with message: No fill",
+                               "HandleRewardBasedVideoFailedToLoad event received with message: Timeout"}));
+  EXPECT_EQ(network.LoadCount("rewarded"), 1 + 1);
+  ads.ShowRewardBasedVideo();
+  EXPECT_EQ(network.LoadCount("rewarded"), 2);
+  EXPECT_NEAR(SecondsUntilTheNextVideoLoad(tw, network, 0.125f), 2.f, 0.25f);
 }
 
 TEST_F(AdsManagerTest, AVideoWatchedToTheEndRaisesTheFlagOnceAndLeavesALoadInProgress) {
@@ -78,8 +138,9 @@ TEST_F(AdsManagerTest, AVideoWatchedToTheEndRaisesTheFlagOnceAndLeavesALoadInPro
                                       "HandleRewardBasedVideoStarted event received",
                                       "HandleRewardBasedVideoRewarded event received for 50 coins",
                                       "HandleRewardBasedVideoClosed event received"}));
-  // Asked for when it opened and again when it closed.
-  EXPECT_EQ(network.LoadCount("rewarded"), 1 + 2);
+  // Asked for when it opened; the request when it closed finds that load
+  // still in flight and asks for nothing more.
+  EXPECT_EQ(network.LoadCount("rewarded"), 1 + 1);
   EXPECT_FALSE(network.rewarded().IsLoaded());
   EXPECT_TRUE(GameManager::instance->TakeReward());
   EXPECT_FALSE(GameManager::instance->TakeReward());

@@ -177,14 +177,15 @@ class FailingOfflineNetworkThreadTest : public OfflineNetworkThreadTest {
   FailingOfflineNetworkThreadTest() : OfflineNetworkThreadTest(OfflineAds::Mode::Fail) {}
 };
 
-// The video is retried at once after each failure, and each try takes the
-// network's own time, so the retries never spin.
+// The video is retried after each failure, 1 s after the first: a load
+// takes the network's second, so the second failure comes at 3 s, and the
+// next try waits 2 s more.
 TEST_F(FailingOfflineNetworkThreadTest, EveryLoadFailsAndTheVideoRetriesOncePerFailure) {
   Run(3.1f);
   const Lines lines = log.Take();
   EXPECT_EQ(Count(lines, "HandleInterstitialFailedToLoad event received with message: No fill: offline"), 1);
-  EXPECT_EQ(Count(lines, "HandleRewardBasedVideoFailedToLoad event received with message: No fill: offline"), 3);
-  EXPECT_EQ(lines.size(), 4u);
+  EXPECT_EQ(Count(lines, "HandleRewardBasedVideoFailedToLoad event received with message: No fill: offline"), 2);
+  EXPECT_EQ(lines.size(), 3u);
   AdsManager::instanceAD->ShowRewardBasedVideo();
   AdsManager::instanceAD->ShowInterstitial();
   Run(0.1f);
