@@ -240,12 +240,15 @@ std::string FileStore::DamagedPath(const std::string& key, int n) const {
 bool FileStore::AlreadyKept(const std::string& key, const std::string& text) {
   // The record is loaded every frame, so the same damaged text comes back
   // again and again: it is kept once, in this run or an earlier one.
-  if (!kept_.insert({key, text}).second) return true;
+  if (kept_.count({key, text})) return true;
   std::string earlier;
   for (int n = 0;; ++n) {
     const ReadOutcome r = ReadStoredFile(DamagedPath(key, n), &earlier);
     if (r.kind == FileRead::Missing) return false;
-    if (r.kind == FileRead::Text && earlier == text) return true;
+    if (r.kind == FileRead::Text && earlier == text) {
+      kept_.insert({key, text});
+      return true;
+    }
   }
 }
 
@@ -260,7 +263,11 @@ void FileStore::KeepDamaged(const std::string& key, const std::string& text) {
   KeepCopy(key, text, ModeOf(PathForKey(key)));
 }
 
-int FileStore::MoveWithoutReplacing(const std::string& from, const std::string& to) {
+int FileStore::NameAside(const std::string& from, const std::string& to) {
+  // A link leaves the damaged file under its own name too, until the new
+  // record is renamed over it: a kill at any moment leaves a record in place.
+  if (link(from.c_str(), to.c_str()) == 0) return 0;
+  if (errno != EPERM && errno != EMLINK) return errno;
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without an atomic no-replace rename: look, then rename.
@@ -269,25 +276,34 @@ int FileStore::MoveWithoutReplacing(const std::string& from, const std::string& 
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Moves the key's damaged file to the first free "<name>.damaged[.n]"; when
-// the rename is refused, a copy is written instead. False when neither
+// Gives the key's damaged file the first free name "<name>.damaged[.n]";
+// when that is refused, a copy is written instead. False when neither
 // worked: the file is still where it was and must not be replaced.
 bool FileStore::SetAside(const std::string& key, Entry& e) {
   const std::string path = PathForKey(key);
+  // A run killed between keeping it and saving left it kept already.
+  std::string text;
+  if (ReadStoredFile(path, &text).kind == FileRead::Text && AlreadyKept(key, text)) {
+    e.setAside = false;
+    return true;
+  }
   int err = 0;
   for (int n = 0;; ++n) {
     const std::string target = DamagedPath(key, n);
-    err = MoveWithoutReplacing(path, target);
+    err = NameAside(path, target);
     if (err == EEXIST) continue;
-    if (err == 0) Log("store: kept the damaged text of \"" + key + "\" as " + target);
+    if (err == 0) {
+      Log("store: kept the damaged text of \"" + key + "\" as " + target);
+      kept_.insert({key, text});
+    }
     break;
   }
-  if (err == 0 || err == ENOENT) {  // moved, or already gone
+  if (err == 0 || err == ENOENT) {  // kept, or already gone
     e.setAside = false;
     SyncFolder();
     return true;
   }
-  Log("store: cannot move the damaged " + path + " aside: " + ErrorText(err));
+  Log("store: cannot set the damaged " + path + " aside: " + ErrorText(err));
   if (CopyAside(key)) {
     e.setAside = false;
     return true;
@@ -317,6 +333,7 @@ bool FileStore::KeepCopy(const std::string& key, const std::string& text, unsign
     std::string target = DamagedPath(key, n);
     if (link(temp.c_str(), target.c_str()) == 0) {
       Log("store: kept the damaged text of \"" + key + "\" as " + target);
+      kept_.insert({key, text});
       kept = true;
       break;
     }
@@ -353,7 +370,7 @@ bool FileStore::WriteNewFile(const std::string& tempPath, const std::string& tex
 }
 
 // The new text is written in full first, so a full disk changes nothing;
-// only then is a damaged file moved aside and the new one renamed in.
+// only then is a damaged file set aside and the new one renamed in.
 bool FileStore::Replace(const std::string& key, Entry& e) {
   const std::string fileName = FileNameForKey(key);
   const std::string temp = dir_ + "/." + fileName + kTempSuffix;

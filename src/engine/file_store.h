@@ -15,7 +15,8 @@
 //   never written over in this run: reads give "" and saves stay in memory;
 // - a file that is no text (not a regular file: a FIFO, a device, a folder)
 //   or is larger than kMaxFileBytes is damaged: it reads as absent and is
-//   moved aside as "<name>.damaged" before the first save replaces it;
+//   kept aside as "<name>.damaged" before the first save replaces it (a
+//   second name for the same file, so the record's own name is never empty);
 // - text the game marks as damaged (KeepDamaged) is moved aside the same way.
 // When a damaged file cannot be moved or copied aside, the save that would
 // replace it does not happen. Each of these, and the first failed save of
@@ -64,10 +65,11 @@ class FileStore : public KeyValueStore {
   std::string PathForKey(const std::string& key) const;
 
  protected:
-  // The file layer's one step a disk seldom refuses, open to tests: renames
-  // `from` to `to` unless `to` exists. 0, or the errno of the failure
-  // (EEXIST when `to` is taken).
-  virtual int MoveWithoutReplacing(const std::string& from, const std::string& to);
+  // The file layer's one step a disk seldom refuses, open to tests: gives
+  // the file `from` the name `to` as well (a hard link), or moves it there
+  // when it cannot have two names (a folder); never replaces `to`. 0, or the
+  // errno of the failure (EEXIST when `to` is taken).
+  virtual int NameAside(const std::string& from, const std::string& to);
 
  private:
   struct Entry {

@@ -141,7 +141,7 @@ TEST(FileStoreFaults, DamagedTextMovesAsideWithItsPermissionsWhenASaveComes) {
   EXPECT_EQ(ReadFile(kept), kDamaged);
   struct stat after {};
   ASSERT_EQ(stat(kept.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file under a second name, not a copy";
   EXPECT_EQ(PermissionsOf(kept), 0600u);
   EXPECT_EQ(ReadFile(dir.path() + "/Data.damaged"), "kept by an earlier run");
   EXPECT_EQ(ReadFile(data), kRecord);
@@ -173,7 +173,7 @@ TEST(FileStoreFaults, OnAFullDiskTheDamagedTextStaysWhereItWas) {
   EXPECT_EQ(w.store.GetString("Data"), kRecord) << "the run goes on with it in memory";
 }
 
-// A file system that refuses the rename: a copy is kept instead, with the
+// A file system that refuses the second name: a copy is kept instead, with the
 // file's permissions; when the copy cannot be written either, the damaged
 // text is not saved over and no line claims it was kept.
 class RefusingRename : public FileStore {
@@ -181,7 +181,7 @@ class RefusingRename : public FileStore {
   using FileStore::FileStore;
 
  protected:
-  int MoveWithoutReplacing(const std::string&, const std::string&) override { return EPERM; }
+  int NameAside(const std::string&, const std::string&) override { return EPERM; }
 };
 
 TEST(FileStoreFaults, WhenTheDamagedTextCannotBeMovedACopyIsKeptOrTheSaveWaits) {
