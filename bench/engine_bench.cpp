@@ -2,6 +2,7 @@
 // that works every frame and one that works every fixed step.
 #include <benchmark/benchmark.h>
 
+#include "platform/fields.h"
 #include "platform/scene.h"
 #include "support/test_world.h"
 

@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "core/GameManager.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 
 namespace dd {

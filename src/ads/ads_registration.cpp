@@ -1,6 +1,7 @@
 #include "ads/ads_registration.h"
 
 #include "ads/AdsManager.h"
+#include "platform/fields.h"
 
 namespace dd {
 

@@ -4,6 +4,7 @@
 
 #include "core/Coins.h"
 #include "platform/application.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/store.h"
 

@@ -1,8 +1,18 @@
 #include "core/SoundManager.h"
 
 #include "core/GameManager.h"
+#include "platform/fields.h"
 
 namespace dd {
+
+void Sounds::Describe(StructFields<Sounds>& f) {
+  f.Field("name", &Sounds::name)
+      .Field("clip", &Sounds::clip)
+      .Field("volum", &Sounds::volum)
+      .Field("pitch", &Sounds::pitch)
+      .Field("source", &Sounds::source)
+      .Field("loop", &Sounds::loop);
+}
 
 SoundManager* SoundManager::instance = nullptr;
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/audio.h"
-#include "platform/fields.h"
 
 namespace dd {
 
@@ -17,14 +16,7 @@ struct Sounds {
   AudioSource* source = nullptr;
   bool loop = false;
 
-  static void Describe(StructFields<Sounds>& f) {
-    f.Field("name", &Sounds::name)
-        .Field("clip", &Sounds::clip)
-        .Field("volum", &Sounds::volum)
-        .Field("pitch", &Sounds::pitch)
-        .Field("source", &Sounds::source)
-        .Field("loop", &Sounds::loop);
-  }
+  static void Describe(StructFields<Sounds>& f);  // SoundManager.cpp
 };
 
 }  // namespace dd

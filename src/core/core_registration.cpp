@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
+#include "platform/fields.h"
 
 namespace dd {
 

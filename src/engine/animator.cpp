@@ -2,9 +2,28 @@
 #include <cmath>
 
 #include "platform/animation.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 
 namespace dd {
+
+void AnimationEvent::Describe(StructFields<AnimationEvent>& f) {
+  f.Field("frame", &AnimationEvent::frame).Field("method", &AnimationEvent::method);
+}
+
+void AnimationCondition::Describe(StructFields<AnimationCondition>& f) {
+  f.Field("parameter", &AnimationCondition::parameter).Field("value", &AnimationCondition::value);
+}
+
+void AnimationState::Describe(StructFields<AnimationState>& f) {
+  f.Field("name", &AnimationState::name)
+      .Field("frames", &AnimationState::frames)
+      .Field("fps", &AnimationState::fps)
+      .Field("loop", &AnimationState::loop)
+      .Field("shake", &AnimationState::shake)
+      .Field("when", &AnimationState::when)
+      .Field("events", &AnimationState::events);
+}
 
 namespace {
 // Guards a frame boundary against float sums landing just short of it.

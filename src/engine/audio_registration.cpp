@@ -1,5 +1,6 @@
 #include "engine/engine_registration.h"
 #include "platform/audio.h"
+#include "platform/fields.h"
 
 namespace dd {
 

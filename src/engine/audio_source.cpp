@@ -1,4 +1,5 @@
 #include "platform/audio.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 
 namespace dd {

@@ -1,3 +1,4 @@
+#include "platform/fields.h"
 #include "platform/physics2d.h"
 
 namespace dd {

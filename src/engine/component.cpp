@@ -1,3 +1,4 @@
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 

@@ -1,5 +1,6 @@
 #include "engine/engine_registration.h"
 
+#include "platform/fields.h"
 #include "platform/scene_switch.h"
 
 namespace dd {

@@ -1,5 +1,6 @@
 #include "engine/engine_registration.h"
 #include "platform/animation.h"
+#include "platform/fields.h"
 #include "platform/physics2d.h"
 
 namespace dd {

@@ -1,4 +1,5 @@
 #include "engine/engine_registration.h"
+#include "platform/fields.h"
 #include "platform/render.h"
 
 namespace dd {

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/world_access.h"
 #include "platform/audio.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -173,8 +175,8 @@ GameObject& SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
   const std::string where = parent ? parent->Path() + "/?" : (isTemplate ? "$?" : "?");
   if (!j.is_object()) Fail(file, where, "expected an object");
   if (!j.contains("name") || !j["name"].is_string()) Fail(file, where, "an object needs a \"name\" string");
-  GameObject& o = world_.CreateStaged(j["name"].get<std::string>(), parent);
-  if (isTemplate) world_.AdoptTemplate(o);
+  GameObject& o = WorldAccess::CreateStaged(world_, j["name"].get<std::string>(), parent);
+  if (isTemplate) WorldAccess::AdoptTemplate(world_, o);
   const std::string path = o.Path();
   for (const auto& [key, value] : j.items()) {
     if (key == "name") continue;
@@ -183,7 +185,7 @@ GameObject& SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
       o.SetTag(value.get<std::string>());
     } else if (key == "active") {
       if (!value.is_boolean()) Fail(file, path, "active: expected true or false");
-      o.active_ = value.get<bool>();
+      WorldAccess::SetActiveWhileBuilding(o, value.get<bool>());
     } else if (key == "position") {
       if (!value.is_array() || value.size() < 2 || value.size() > 3)
         Fail(file, path, "position: expected [x, y] or [x, y, z]");
@@ -320,10 +322,10 @@ void SceneLoader::Load(const std::string& sceneName) {
       if (f.json.contains("overrides"))
         for (const auto& o : f.json["overrides"]) ApplyOverride(o, f.path);
   } catch (...) {
-    world_.DiscardStaged();
+    WorldAccess::DiscardStaged(world_);
     throw;
   }
-  world_.CommitStaged(roots_, templates_, sceneName);
+  WorldAccess::CommitStaged(world_, roots_, templates_, sceneName);
 }
 
 }  // namespace dd

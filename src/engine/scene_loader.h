@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json.h"
 #include "platform/scene.h"
 
 namespace dd {

@@ -1,3 +1,4 @@
+#include "platform/fields.h"
 #include "platform/scene_switch.h"
 
 #include "platform/application.h"

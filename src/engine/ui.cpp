@@ -1,3 +1,4 @@
+#include "platform/fields.h"
 #include "platform/ui.h"
 
 #include <algorithm>

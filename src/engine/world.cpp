@@ -2,6 +2,7 @@
 #include <unordered_set>
 
 #include "engine/scene_loader.h"
+#include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"

@@ -6,6 +6,7 @@
 #include "level/LevelManager.h"
 #include "level/Player.h"
 #include "platform/animation.h"
+#include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"

@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "level/LevelManager.h"
 #include "platform/animation.h"
+#include "platform/fields.h"
 
 namespace dd {
 

@@ -1,4 +1,5 @@
 #include "level/CameraFollow.h"
+#include "platform/fields.h"
 
 #include <cmath>
 

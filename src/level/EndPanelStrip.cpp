@@ -1,4 +1,5 @@
 #include "level/EndPanelStrip.h"
+#include "platform/fields.h"
 
 namespace dd {
 

@@ -1,6 +1,7 @@
 #include "level/FireBall.h"
 
 #include "core/SoundManager.h"
+#include "platform/fields.h"
 
 namespace dd {
 

@@ -3,6 +3,7 @@
 #include "core/SoundManager.h"
 #include "level/Player.h"
 #include "platform/animation.h"
+#include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"

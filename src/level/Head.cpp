@@ -1,4 +1,5 @@
 #include "level/Head.h"
+#include "platform/fields.h"
 
 namespace dd {
 

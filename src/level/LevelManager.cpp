@@ -9,6 +9,7 @@
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/Player.h"
+#include "platform/fields.h"
 #include "platform/input.h"
 
 namespace dd {

@@ -7,6 +7,7 @@
 #include "level/Foot.h"
 #include "level/LevelManager.h"
 #include "level/Swipe.h"
+#include "platform/fields.h"
 
 namespace dd {
 

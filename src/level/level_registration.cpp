@@ -11,6 +11,7 @@
 #include "level/Player.h"
 #include "level/Swipe.h"
 #include "level/Waterfall.h"
+#include "platform/fields.h"
 
 namespace dd {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the level run gives the application: its component classes, for
 // scene files, and its figures, for the run's summary. Main thread only.
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 
 namespace dd {
 

@@ -15,18 +15,14 @@ namespace dd {
 struct AnimationEvent {
   int frame = 0;
   std::string method;  // called on every component of the object that lists it
-  static void Describe(StructFields<AnimationEvent>& f) {
-    f.Field("frame", &AnimationEvent::frame).Field("method", &AnimationEvent::method);
-  }
+  static void Describe(StructFields<AnimationEvent>& f);
 };
 
 // A condition on one parameter: a bool equal to `value`, or a trigger set.
 struct AnimationCondition {
   std::string parameter;
   bool value = true;
-  static void Describe(StructFields<AnimationCondition>& f) {
-    f.Field("parameter", &AnimationCondition::parameter).Field("value", &AnimationCondition::value);
-  }
+  static void Describe(StructFields<AnimationCondition>& f);
 };
 
 struct AnimationState {
@@ -40,15 +36,7 @@ struct AnimationState {
   // with no conditions is the fallback.
   std::vector<AnimationCondition> when;
   std::vector<AnimationEvent> events;
-  static void Describe(StructFields<AnimationState>& f) {
-    f.Field("name", &AnimationState::name)
-        .Field("frames", &AnimationState::frames)
-        .Field("fps", &AnimationState::fps)
-        .Field("loop", &AnimationState::loop)
-        .Field("shake", &AnimationState::shake)
-        .Field("when", &AnimationState::when)
-        .Field("events", &AnimationState::events);
-  }
+  static void Describe(StructFields<AnimationState>& f);
 };
 
 // Plays the state its parameters choose, advancing after every per-frame

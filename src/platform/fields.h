@@ -16,23 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "component_class.h"
 #include "json.h"
 #include "math.h"
+#include "scene.h"
 
 namespace dd {
-
-class GameObject;
-class Component;
-struct Sprite;
-struct Font;
-struct AudioClip;
-
-// A scene file that cannot be loaded. The message names the file, the object
-// path and the fault.
-class SceneError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // What a field can ask of the loader while it reads scene data.
 class LoadContext {
@@ -61,7 +50,7 @@ class CloneMap {
 
 std::string ObjectRefText(const GameObject* o);  // object path, or null, for dumps
 
-template <class T, class Enable = void>
+template <class T, class Enable>
 struct FieldCodec;
 
 template <class T>
@@ -232,11 +221,7 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-// Enumerations are written by name in scene files. A type opts in with
-//   template <> struct EnumNames<MyEnum> { static constexpr std::pair<const char*, MyEnum> values[] = {...}; };
-template <class E>
-struct EnumNames;
-
+// Enumerations are written by name (EnumNames, component_class.h).
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const Json& j, E& v, LoadContext& ctx) {
@@ -363,9 +348,6 @@ class ClassInfo {
 };
 
 template <class T>
-const ClassInfo& ClassOf();
-
-template <class T>
 class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
@@ -427,11 +409,22 @@ class ComponentRegistry {
   static const ClassInfo* Find(const std::string& name);
 };
 
-}  // namespace dd
+template <class T>
+void FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>>::Read(const Json& j, T*& v,
+                                                                            LoadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("expected an object path");
+  GameObject* o = ctx.ResolveObject(j.get<std::string>());
+  v = o ? o->GetComponent<T>() : nullptr;
+  if (!v) ctx.Fail("object \"" + j.get<std::string>() + "\" has no " + ClassOf<T>().name);
+}
 
-// Put at the top of a component class body.
-#define DD_COMPONENT(T)                                                         \
- public:                                                                        \
-  static constexpr const char* kClassName = #T;                                 \
-  const ::dd::ClassInfo& Class() const override { return ::dd::ClassOf<T>(); } \
-  static void Describe(::dd::ClassBuilder<T>& c);
+template <class T>
+Json FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>>::Dump(T* const& v) {
+  return v ? Json(ObjectRefText(&v->gameObject())) : Json(nullptr);
+}
+
+}  // namespace dd

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fields.h"
+#include "component_class.h"
 #include "math.h"
 
 namespace dd {

@@ -4,5 +4,5 @@
 #include <nlohmann/json.hpp>
 
 namespace dd {
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;  // json_fwd.h names the same type
 }  // namespace dd

@@ -17,6 +17,7 @@
 namespace dd {
 
 class Rigidbody2D;
+class Box2DPhysics;  // the engine's physics (src/engine), the only one to see inside bodies
 
 enum class BodyType { Dynamic, Kinematic, Static };
 template <>
@@ -50,14 +51,16 @@ class Collider2D : public Component {
 
   Rigidbody2D* attachedRigidbody() const { return body_; }
 
-  // ---- engine side (the physics owns these)
-  void* handle = nullptr;  // the physics engine's fixture(s)
-  Rigidbody2D* body_ = nullptr;
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  // Set and read by the physics alone.
+  friend class Box2DPhysics;
+  void* handle = nullptr;  // the physics engine's fixture(s)
+  Rigidbody2D* body_ = nullptr;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -106,19 +109,24 @@ class Rigidbody2D : public Component {
   // Continuous mode: acts over the next physics step only; ignored while the
   // body takes no part (inactive object).
   void AddForce(Vec2 force);
+  // What AddForce has gathered for the next step so far (zero once it ran).
+  Vec2 queuedForce() const { return pendingForce_; }
   void SetMass(float m);
-
-  // ---- engine side (the physics owns these)
-  void* handle = nullptr;  // the physics engine's body
-  Vec2 pendingVelocity_;
-  bool hasPendingVelocity_ = false;
-  Vec2 pendingForce_;
-  uint64_t syncedVersion_ = 0;
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  // Set and read by the physics alone; a velocity set before the body takes
+  // part waits here until it does.
+  friend class Box2DPhysics;
+  void* handle = nullptr;  // the physics engine's body
+  Vec2 pendingVelocity_;
+  bool hasPendingVelocity_ = false;
+  Vec2 pendingForce_;
+  uint64_t syncedVersion_ = 0;
 };
 
 // The world's physics, owned by the World and stepped by it.

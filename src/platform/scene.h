@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fields.h"
+#include "component_class.h"
 #include "math.h"
 #include "time.h"
 
@@ -28,6 +28,7 @@ class AudioDevice;
 class AdsSdk;
 class Assets;
 class Physics2D;
+class WorldAccess;  // the engine's own door into worlds and objects (src/engine)
 struct Collision2D;
 class Collider2D;
 
@@ -132,7 +133,7 @@ class GameObject {
  private:
   friend class World;
   friend class Component;
-  friend class SceneLoader;
+  friend class WorldAccess;
   World& world_;
   uint64_t id_;
   std::string name_;
@@ -276,17 +277,19 @@ class World {
   void SetActiveSceneName(std::string n) { activeScene_ = std::move(n); }
   std::function<void(const std::string&)> onSceneLoaded;
 
-  // ---- used by the loader and engine systems
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class WorldAccess;
+
+  // The scene loader builds a scene aside ("staged") and swaps it in whole;
+  // only the engine reaches these, through WorldAccess.
   GameObject& CreateStaged(const std::string& name, GameObject* parent);
   void AdoptTemplate(GameObject& staged);
   void CommitStaged(std::vector<GameObject*> roots, std::vector<GameObject*> templates,
                     const std::string& sceneName);
   void DiscardStaged();
   void RunPendingStarts();
-
- private:
-  friend class GameObject;
-  friend class Component;
 
   struct Timer {
     Component* owner;
@@ -353,24 +356,6 @@ T* GameObject::GetComponentInChildren() const {
   for (auto* c : transform_.children())
     if (auto* t = c->gameObject().GetComponentInChildren<T>()) return t;
   return nullptr;
-}
-
-template <class T>
-void FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>>::Read(const Json& j, T*& v,
-                                                                            LoadContext& ctx) {
-  if (j.is_null()) {
-    v = nullptr;
-    return;
-  }
-  if (!j.is_string()) ctx.Fail("expected an object path");
-  GameObject* o = ctx.ResolveObject(j.get<std::string>());
-  v = o ? o->GetComponent<T>() : nullptr;
-  if (!v) ctx.Fail("object \"" + j.get<std::string>() + "\" has no " + ClassOf<T>().name);
-}
-
-template <class T>
-Json FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>>::Dump(T* const& v) {
-  return v ? Json(ObjectRefText(&v->gameObject())) : Json(nullptr);
 }
 
 }  // namespace dd

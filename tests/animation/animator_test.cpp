@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/animation.h"
+#include "platform/fields.h"
 #include "platform/render.h"
 #include "support/test_world.h"
 

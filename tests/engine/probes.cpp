@@ -1,4 +1,5 @@
 #include "probes.h"
+#include "platform/fields.h"
 
 namespace dd::test {
 

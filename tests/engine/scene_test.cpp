@@ -2,6 +2,7 @@
 
 #include "probes.h"
 #include "support/test_world.h"
+#include "platform/fields.h"
 
 namespace dd::test {
 namespace {

@@ -180,12 +180,12 @@ TEST_F(KickTest, FootAndHeadTakeAKickedBallBackIntoPlayAndPushIt) {
   };
   for (const Case& c : cases) {
     ball->SetTag(c.tag);
-    ballBody->pendingForce_ = {};
+    const Vec2 before = PendingForce(*ballBody);
     const std::string who = c.who;
     if (who == "foot") foot->OnCollisionEnter2D(HitBy(*ball));
     else head->OnCollisionEnter2D(HitBy(*ball));
     EXPECT_EQ(ball->tag(), c.tagAfter) << c.who << " and a ball tagged " << c.tag;
-    EXPECT_EQ(PendingForce(*ballBody), c.push) << c.who << " and a ball tagged " << c.tag;
+    EXPECT_EQ(PendingForce(*ballBody) - before, c.push) << c.who << " and a ball tagged " << c.tag;
   }
 }
 

@@ -66,7 +66,7 @@ class TraceLog {
 };
 
 // The force a body has been given for its next physics step.
-inline Vec2 PendingForce(const Rigidbody2D& body) { return body.pendingForce_; }
+inline Vec2 PendingForce(const Rigidbody2D& body) { return body.queuedForce(); }
 
 class WorldFixture : public ::testing::Test {
  protected:

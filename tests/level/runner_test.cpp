@@ -118,12 +118,12 @@ TEST_F(RunnerTest, AJumpNudgesTheBallByItsPlanarDistance) {
       {9.f, 0.f, true, {650.f, 0.f}},       {10.f, 0.f, false, {0.f, 0.f}},      {0.f, 12.f, false, {0.f, 0.f}},
   };
   for (const Case& c : cases) {
-    ballBody->pendingForce_ = {};
+    const Vec2 before = PendingForce(*ballBody);
     runner->isJumb = true;
     lm->IsSuperJump = c.super;
     PlaceBall(c.dx, c.dy, 30.f);  // depth is no part of the distance
     runner->JumpOnclick();
-    EXPECT_EQ(PendingForce(*ballBody), c.nudge) << "ball at " << c.dx << "," << c.dy << (c.super ? " super" : "");
+    EXPECT_EQ(PendingForce(*ballBody) - before, c.nudge) << "ball at " << c.dx << "," << c.dy << (c.super ? " super" : "");
   }
 }
 

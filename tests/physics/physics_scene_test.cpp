@@ -93,7 +93,10 @@ TEST_F(PhysicsSceneTest, CopiesOfATemplateGetBodiesOfTheirOwn) {
   tw->Step(1, 0.02f);
   EXPECT_GT(a.transform().position().y, 1.f);
   EXPECT_EQ(b.transform().position(), Vec3(9, 1, 0));
-  EXPECT_EQ(coin->GetComponent<Rigidbody2D>()->handle, nullptr);  // the template takes no part
+  // The template takes no part: a force given to it is not even kept.
+  Rigidbody2D& templateBody = *coin->GetComponent<Rigidbody2D>();
+  templateBody.AddForce({75, 550});
+  EXPECT_EQ(templateBody.queuedForce(), Vec2());
 }
 
 }  // namespace

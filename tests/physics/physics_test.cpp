@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
 #include "support/test_world.h"

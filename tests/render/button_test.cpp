@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "support/test_world.h"
