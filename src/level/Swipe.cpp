@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 

@@ -1,4 +1,5 @@
 #include "level/Waterfall.h"
+#include "platform/fields.h"
 
 namespace dd {
 
