@@ -1,5 +1,6 @@
 #include "training/TrainingAutoPlayer.h"
 
+#include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "training/TranningManager.h"

@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/Player.h"
+#include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
 #include "platform/ui.h"

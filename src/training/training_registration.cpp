@@ -2,6 +2,7 @@
 
 #include "training/TrainingAutoPlayer.h"
 #include "training/TranningManager.h"
+#include "platform/fields.h"
 
 namespace dd {
 
