@@ -273,7 +273,7 @@ void SceneLoader::ApplyAddition(const Json& o, const std::string& file) {
     if (key == "object") continue;
     if (key == "active") {
       if (!value.is_boolean()) Fail(file, target->Path(), "active: expected true or false");
-      target->active_ = value.get<bool>();
+      WorldAccess::SetActiveWhileBuilding(*target, value.get<bool>());
     } else if (key == "components") {
       BuildComponents(*target, value, file);
     } else if (key == "children") {
