@@ -103,6 +103,12 @@ const std::map<std::string, ValueRule>& ValueOptions() {
          o.inputFile = v;
          return "";
        }},
+      {"--record",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         if (v.empty()) return "--record needs a file";
+         o.recordFile = v;
+         return "";
+       }},
       {"--screenshot",
        [](const std::string& v, AppOptions& o) -> std::string {
          if (!EndsWithPng(v)) return "--screenshot needs a file ending in .png, not \"" + v + "\"";
@@ -191,6 +197,7 @@ std::string CommandLine::Usage() {
   return "usage: dribble [--scene NAME] [--data-dir DIR] [--lang en|ar] [--seed N]\n"
          "               [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]\n"
          "               [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]\n"
+         "               [--record FILE]\n"
          "\n"
          "  --scene NAME          scene to open first (default MainMenu)\n"
          "  --data-dir DIR        folder of the saved record and dribble.log (default: the user's\n"
@@ -206,6 +213,8 @@ std::string CommandLine::Usage() {
          "  --trace FILE          JSON lines of what happened, frame by frame\n"
          "  --summary             one JSON line of the final state on stdout at exit\n"
          "  --ads offline|fail    ad network: offline fills every request, fail refuses them\n"
+         "  --record FILE         write the run's seed and input as an --input script that\n"
+         "                        plays the same run again (with the same other options)\n"
          "  --help                this text\n"
          "  --version             the game's version\n";
 }

@@ -3,6 +3,7 @@
 //   dribble [--scene NAME] [--data-dir DIR] [--lang en|ar] [--seed N]
 //           [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]
 //           [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]
+//           [--record FILE]
 // Parsing only: nothing here touches SDL or the disk.
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@ struct AppOptions {
   int64_t frames = -1;                         // < 0: until quit
   float dt = 1.f / 60.f;                       // headless frame time, seconds
   std::string inputFile;
+  std::string recordFile;                      // --record: where the run's input is written
   bool autoplay = false;
   std::string screenshot;
   std::string trace;

@@ -8,6 +8,7 @@
 
 #include "app/AllComponents.h"
 #include "app/Desktop.h"
+#include "app/InputRecorder.h"
 #include "app/LogFile.h"
 #include "app/TraceWriter.h"
 #include "engine/file_store.h"
@@ -52,6 +53,7 @@ struct GameApp::Parts {
   std::unique_ptr<FixedApplication> app;
   std::unique_ptr<AdsSdk> ads;
   std::unique_ptr<World> world;
+  std::unique_ptr<InputRecorder> recorder;  // watches the world: torn down before it
 
   Uint64 lastTick = 0;     // start of the previous frame, window mode
   Uint64 frameStart = 0;
@@ -136,7 +138,17 @@ int GameApp::StartServices() {
   s.ads = p.ads.get();
   s.assets = p.assets.get();
   s.scenesDir = Desktop::FolderBesideProgram("scenes");
-  p.world = std::make_unique<World>(s, options_.seed.value_or(FreshSeed()));
+  // The command line's seed, else a recording's, else a new one.
+  const uint64_t seed = options_.seed ? *options_.seed : script_.seed() ? *script_.seed() : FreshSeed();
+  p.world = std::make_unique<World>(s, seed);
+  if (!options_.recordFile.empty()) {
+    p.recorder = InputRecorder::Create(options_.recordFile, seed, RecordingHeader(), &error);
+    if (!p.recorder) {
+      Complain("--record " + error);
+      return kBadRequest;
+    }
+    p.recorder->Attach(*p.world);
+  }
   SdlVideo* v = p.video.get();
   // Nobody sees a headless frame: the screenshot draws the last one itself,
   // so headless runs go at the speed of the game's logic.
@@ -234,11 +246,28 @@ void GameApp::Pace() {
   if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 }
 
+// How to play a recording again: the options besides the input that shape
+// the run. The data folder must hold the same record as when it was made.
+std::string GameApp::RecordingHeader() const {
+  std::string h = "dribble recording; play it with: --input FILE --scene " + options_.scene;
+  if (options_.headless) h += " --headless --dt " + ScriptedInput::CoordinateText(options_.dt);
+  if (options_.language) h += *options_.language == SystemLanguage::Arabic ? " --lang ar" : " --lang en";
+  h += options_.ads == AdNetworkChoice::Fail ? " --ads fail" : " --ads offline";
+  return h;
+}
+
 void GameApp::NoteQuit(const std::string& reason) { TraceEvent("quit", Json{{"reason", reason}}); }
 
 int GameApp::Finish() {
   Parts& p = *parts_;
   World& w = *p.world;
+  if (p.recorder) {
+    p.recorder->Detach();
+    if (!p.recorder->Close()) {
+      Complain("--record " + options_.recordFile + ": the recording could not be written in full");
+      return kFailed;
+    }
+  }
   if (options_.summary) {
     std::cout << RunSummary::Line(RunSummary::Build(w, hooks_.levelReport)) << std::endl;
   }

@@ -64,6 +64,7 @@ class GameApp {
   float NextFrameTime();
   void Pace();
   void NoteQuit(const std::string& reason);
+  std::string RecordingHeader() const;
 
   AppOptions options_;
   AppHooks hooks_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,12 +26,12 @@ bool ToFrame(const std::string& s, int64_t& out) {
   return errno == 0 && out < kLastFrame;
 }
 
-bool ToCoordinate(const std::string& s, float& out) {
+bool ToCoordinate(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
   if (*end != '\0' || !std::isfinite(v)) return false;
-  out = static_cast<float>(v);
+  out = v;
   return true;
 }
 
@@ -61,7 +63,7 @@ std::string ParseLine(const std::string& line, int lineNo, std::vector<ScriptedI
   std::vector<std::string> args;
   for (std::string a; in >> a;) args.push_back(a);
 
-  auto point = [&](size_t first, Vec2& p) -> std::string {
+  auto point = [&](size_t first, ScriptedInput::Point& p) -> std::string {
     if (args.size() != first + 2) return name + " needs exactly X and Y";
     if (!ToCoordinate(args[first], p.x) || !ToCoordinate(args[first + 1], p.y))
       return name + " needs numbers for X and Y, not \"" + args[first] + " " + args[first + 1] + "\"";
@@ -109,6 +111,24 @@ std::string ParseLine(const std::string& line, int lineNo, std::vector<ScriptedI
     add(Kind::Click, e.frame);
     return "";
   }
+  if (name == "keydown" || name == "keyup") {
+    if (args.size() != 1) return name + " needs one key name";
+    if (!KeyFromName(args[0], e.key)) return "unknown key \"" + args[0] + "\"";
+    add(name == "keydown" ? Kind::KeyDown : Kind::KeyUp, e.frame);
+    return "";
+  }
+  if (name == "finger") {
+    if (args.size() < 2) return "finger needs begin, move or end and a finger number";
+    const std::string phase = args[0];
+    if (phase != "begin" && phase != "move" && phase != "end")
+      return "finger needs begin, move or end, not \"" + phase + "\"";
+    int64_t id = 0;
+    if (!ToFrame(args[1], id) || id > 1000) return "finger needs a finger number, not \"" + args[1] + "\"";
+    e.finger = static_cast<int>(id);
+    if (std::string p = point(2, e.point); !p.empty()) return p;
+    add(phase == "begin" ? Kind::FingerBegin : phase == "move" ? Kind::FingerMove : Kind::FingerEnd, e.frame);
+    return "";
+  }
   if (name == "focus") {
     if (args.size() != 1 || args[0] != "lost") return "focus needs \"lost\"";
     add(Kind::FocusLost, e.frame);
@@ -121,11 +141,24 @@ std::string ParseLine(const std::string& line, int lineNo, std::vector<ScriptedI
 
 bool ScriptedInput::Parse(const std::string& text, ScriptedInput& out, std::string* error) {
   std::vector<Event> events;
+  std::optional<uint64_t> seed;
   std::istringstream in(text);
   std::string line;
   for (int lineNo = 1; std::getline(in, line); ++lineNo) {
     const std::string t = Trim(WithoutComment(line));
     if (t.empty() || t[0] == '#') continue;
+    if (t.rfind("seed", 0) == 0 && (t.size() == 4 || t[4] == ' ' || t[4] == '\t')) {
+      const std::string value = Trim(t.substr(4));
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long v = std::strtoull(value.c_str(), &end, 10);
+      if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) || *end != '\0' || errno != 0) {
+        if (error) *error = "line " + std::to_string(lineNo) + ": seed needs a whole number, not \"" + value + "\"";
+        return false;
+      }
+      seed = v;
+      continue;
+    }
     const std::string problem = ParseLine(t, lineNo, events);
     if (!problem.empty()) {
       if (error) *error = "line " + std::to_string(lineNo) + ": " + problem;
@@ -137,6 +170,7 @@ bool ScriptedInput::Parse(const std::string& text, ScriptedInput& out, std::stri
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
   out.events_ = std::move(events);
   out.next_ = 0;
+  out.seed_ = seed;
   return true;
 }
 
@@ -156,10 +190,25 @@ bool ScriptedInput::Load(const std::string& path, ScriptedInput& out, std::strin
   return true;
 }
 
-Vec2 ScriptedInput::ToScreen(Vec2 p, const ScreenSize& screen) {
-  const float sx = static_cast<float>(screen.width) / kReferenceWidth;
-  const float sy = static_cast<float>(screen.height) / kReferenceHeight;
-  return {p.x * sx, (kReferenceHeight - p.y) * sy};
+Vec2 ScriptedInput::ToScreen(Point p, const ScreenSize& screen) {
+  const double sx = static_cast<double>(screen.width) / kReferenceWidth;
+  const double sy = static_cast<double>(screen.height) / kReferenceHeight;
+  return {static_cast<float>(p.x * sx), static_cast<float>((kReferenceHeight - p.y) * sy)};
+}
+
+ScriptedInput::Point ScriptedInput::FromScreen(Vec2 p, const ScreenSize& screen) {
+  const double sx = screen.width > 0 ? static_cast<double>(screen.width) / kReferenceWidth : 1.0;
+  const double sy = screen.height > 0 ? static_cast<double>(screen.height) / kReferenceHeight : 1.0;
+  return {static_cast<double>(p.x) / sx, kReferenceHeight - static_cast<double>(p.y) / sy};
+}
+
+std::string ScriptedInput::CoordinateText(double v) {
+  char text[40];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    if (std::strtod(text, nullptr) == v) break;
+  }
+  return text;
 }
 
 bool ScriptedInput::Feed(World& w, int64_t frame, std::string* error) {
@@ -186,6 +235,9 @@ bool ScriptedInput::Feed(World& w, int64_t frame, std::string* error) {
         in.PointerUp(p);
         break;
       case Kind::FocusLost: in.FocusLost(); break;
+      case Kind::FingerBegin: in.TouchBegin(e.finger, p); break;
+      case Kind::FingerMove: in.TouchMove(e.finger, p); break;
+      case Kind::FingerEnd: in.TouchEnd(e.finger, p); break;
       case Kind::Click:
         if (!QueueClick(w, e.path)) {
           if (error)

@@ -9,6 +9,12 @@
 //                                     also moves the primary pointer
 //   click PATH            clicks the UI button on the object at PATH
 //   focus lost            the window loses the focus (or the app goes to the background)
+//   keydown NAME | keyup NAME         a key pressed or released, each on its own frame
+//   finger begin|move|end ID X Y      the touch ID alone, without the pointer
+//
+// A line `seed N` (no frame) gives the run's seed when the command line gives
+// none. A recording (--record) writes this format: its seed, then every
+// event the run received, so playing it back runs the same frames.
 //
 // Frames count from 0: events of frame N are fed just before the (N+1)-th
 // frame runs, after that frame's Input::BeginFrame. X and Y are pixels of a
@@ -19,6 +25,7 @@
 // are fed in file order.
 // Main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,13 +49,22 @@ class ScriptedInput {
     TouchMove,
     TouchEnd,
     Click,
-    FocusLost
+    FocusLost,
+    FingerBegin,
+    FingerMove,
+    FingerEnd
+  };
+  // Script pixels: 1280x720, origin top left. Kept in double so that a
+  // recorded screen position comes back exactly.
+  struct Point {
+    double x = 0.0, y = 0.0;
   };
   struct Event {
     int64_t frame = 0;
     Kind kind = Kind::KeyDown;
     Key key = Key::Escape;
-    Vec2 point;        // script pixels: 1280x720, origin top left
+    Point point;
+    int finger = 0;    // Finger*
     std::string path;  // Click
     int line = 0;      // of the script, for messages
   };
@@ -59,7 +75,15 @@ class ScriptedInput {
   static bool Load(const std::string& path, ScriptedInput& out, std::string* error);
 
   // Script pixels to the input's pixels of a game area of `screen`'s size.
-  static Vec2 ToScreen(Vec2 scriptPoint, const ScreenSize& screen);
+  static Vec2 ToScreen(Point scriptPoint, const ScreenSize& screen);
+  static Vec2 ToScreen(Vec2 scriptPoint, const ScreenSize& screen) {
+    return ToScreen(Point{scriptPoint.x, scriptPoint.y}, screen);
+  }
+  // The way back: ToScreen(FromScreen(p, s), s) gives p again.
+  static Point FromScreen(Vec2 screenPoint, const ScreenSize& screen);
+  // A coordinate as a script writes it: the shortest text that reads back
+  // as the same double.
+  static std::string CoordinateText(double v);
 
   // Feeds the events of `frame` into w.input() (clicks are queued on the UI).
   // False with `error` set when a click names no button.
@@ -67,10 +91,13 @@ class ScriptedInput {
 
   const std::vector<Event>& events() const { return events_; }  // by frame, then file order
   int64_t lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+  // The `seed` line's value, if the script has one.
+  const std::optional<uint64_t>& seed() const { return seed_; }
 
  private:
   std::vector<Event> events_;
   size_t next_ = 0;  // first event not yet fed
+  std::optional<uint64_t> seed_;
 };
 
 }  // namespace dd

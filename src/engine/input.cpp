@@ -31,32 +31,47 @@ void Input::BeginFrame() {
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 }
 
+void Input::Tell(InputEvent::Kind kind, Key key, int finger, Vec2 position) const {
+  if (watcher_) watcher_(InputEvent{kind, key, finger, position});
+}
+
 void Input::KeyDown(Key k) {
+  Tell(InputEvent::Kind::KeyDown, k, 0, {});
   if (!held_[static_cast<int>(k)]) down_[static_cast<int>(k)] = true;
   held_[static_cast<int>(k)] = true;
 }
 
-void Input::KeyUp(Key k) { held_[static_cast<int>(k)] = false; }
+void Input::KeyUp(Key k) {
+  Tell(InputEvent::Kind::KeyUp, k, 0, {});
+  held_[static_cast<int>(k)] = false;
+}
 
 void Input::PointerDown(Vec2 screen) {
+  Tell(InputEvent::Kind::PointerDown, Key::Escape, 0, screen);
   pointer_ = screen;
   pointerDown_ = true;
   pointerHeld_ = true;
 }
 
-void Input::PointerMove(Vec2 screen) { pointer_ = screen; }
+void Input::PointerMove(Vec2 screen) {
+  Tell(InputEvent::Kind::PointerMove, Key::Escape, 0, screen);
+  pointer_ = screen;
+}
 
 void Input::PointerUp(Vec2 screen) {
+  Tell(InputEvent::Kind::PointerUp, Key::Escape, 0, screen);
   pointer_ = screen;
   pointerHeld_ = false;
   pointerUp_ = true;
 }
 
 void Input::TouchBegin(int finger, Vec2 screen) {
+  Tell(InputEvent::Kind::TouchBegin, Key::Escape, finger, screen);
   touches_.push_back({finger, screen, TouchPhase::Began});
 }
 
 void Input::TouchMove(int finger, Vec2 screen) {
+  Tell(InputEvent::Kind::TouchMove, Key::Escape, finger, screen);
   for (auto& t : touches_) {
     if (t.fingerId == finger) {
       t.position = screen;
@@ -66,12 +81,18 @@ void Input::TouchMove(int finger, Vec2 screen) {
 }
 
 void Input::TouchEnd(int finger, Vec2 screen) {
+  Tell(InputEvent::Kind::TouchEnd, Key::Escape, finger, screen);
   for (auto& t : touches_) {
     if (t.fingerId == finger) {
       t.position = screen;
       t.phase = TouchPhase::Ended;
     }
   }
+}
+
+void Input::FocusLost() {
+  Tell(InputEvent::Kind::FocusLost, Key::Escape, 0, {});
+  focusLost_ = true;
 }
 
 }  // namespace dd

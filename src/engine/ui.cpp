@@ -227,6 +227,7 @@ struct UiState {
   uint64_t pressedId = 0;  // object of the button the press went down on
   Button* pressed = nullptr;
   std::vector<std::string> queued;
+  std::function<void(const std::string&)> clickWatcher;
 };
 
 UiState& StateOf(World& w) {
@@ -237,6 +238,10 @@ UiState& StateOf(World& w) {
 }
 
 }  // namespace
+
+void WatchQueuedClicks(World& w, std::function<void(const std::string& path)> watcher) {
+  StateOf(w).clickWatcher = std::move(watcher);
+}
 
 bool QueueClick(World& w, const std::string& path) {
   GameObject* o = w.FindByPath(path);
@@ -288,6 +293,7 @@ void DeliverUiEvents(World& w) {
   std::vector<std::string> queued;
   queued.swap(s.queued);
   for (const std::string& path : queued) {
+    if (s.clickWatcher) s.clickWatcher(path);
     GameObject* o = w.FindByPath(path);
     Button* b = o ? o->GetComponent<Button>() : nullptr;
     if (b) b->Click();

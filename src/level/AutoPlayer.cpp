@@ -8,6 +8,7 @@
 #include "platform/animation.h"
 #include "platform/fields.h"
 #include "platform/input.h"
+#include "platform/ui.h"
 #include "platform/physics2d.h"
 #include "platform/render.h"
 
@@ -98,7 +99,7 @@ void AutoPlayer::Update() {
     const float lead = jumpLead + kLeadPerHeight * std::max(0.f, threat.top - kLowTop);
     const bool waitForKick = kickPending_ > 0.f && gap > vx * lead * kLastMoment + 1.f;
     if (gap < vx * lead + 1.f && !waitForKick) {
-      player_->JumpOnclick();
+      PressJump();
       ++jumps;
       return;
     }
@@ -181,6 +182,16 @@ bool AutoPlayer::BallAtFoot() const {
   const Animator* anim = gameObject().GetComponent<Animator>();
   if (anim && anim->GetBool("Shoot")) return false;
   return PlanarDistance(foot_->transform().position(), player_->Ball->transform().position()) < kReach;
+}
+
+// The on-screen jump button (the one captioned by the controller's
+// TextJump), pressed through the UI as a player's press would be, so the run
+// receives it as input; it comes with the next frame's clicks. Without that
+// button the runner is told to jump directly.
+void AutoPlayer::PressJump() {
+  const Transform* caption = level_->TextJump ? level_->TextJump->transform().parent() : nullptr;
+  if (caption && QueueClick(world(), caption->gameObject().Path())) return;
+  player_->JumpOnclick();
 }
 
 // A tap on the screen along `dir` from `from`, as far out as the screen

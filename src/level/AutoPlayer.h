@@ -50,6 +50,7 @@ class AutoPlayer : public Component {
   bool BallAtFoot() const;
   float HalfWidth() const;  // of the runner
   void TapToward(Vec3 from, Vec3 dir);
+  void PressJump();
 
   Player* player_ = nullptr;
   LevelManager* level_ = nullptr;

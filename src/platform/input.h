@@ -4,6 +4,7 @@
 // that keep the game's aspect) with the origin at the bottom left and y
 // growing upwards. The app (or a test) feeds it between frames;
 // the game reads it from its hooks.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct Touch {
   int fingerId = 0;
   Vec2 position;
   TouchPhase phase = TouchPhase::Began;
+};
+
+// One thing fed into the input, as a recording sees it.
+struct InputEvent {
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, TouchBegin, TouchMove, TouchEnd, FocusLost };
+  Kind kind = Kind::KeyDown;
+  Key key = Key::Escape;  // the key events
+  int finger = 0;         // the touch events
+  Vec2 position;          // the pointer and touch events, screen pixels (y up)
 };
 
 class Input {
@@ -60,13 +70,19 @@ class Input {
   void TouchBegin(int finger, Vec2 screen);
   void TouchMove(int finger, Vec2 screen);
   void TouchEnd(int finger, Vec2 screen);
-  void FocusLost() { focusLost_ = true; }
+  void FocusLost();
+
+  // ---- watched by the app: every feed above is passed on, as it comes, to
+  // the watcher (a recording of the run); none: nothing is passed on.
+  void SetWatcher(std::function<void(const InputEvent&)> watcher) { watcher_ = std::move(watcher); }
 
  private:
   bool down_[static_cast<int>(Key::Count)]{};
   bool held_[static_cast<int>(Key::Count)]{};
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   bool focusLost_ = false;
+  std::function<void(const InputEvent&)> watcher_;
+  void Tell(InputEvent::Kind kind, Key key, int finger, Vec2 position) const;
   Vec2 pointer_;
   std::vector<Touch> touches_;
 };

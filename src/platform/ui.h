@@ -156,5 +156,8 @@ void DeliverUiEvents(World& w);
 // Queues a click on the button of the object at `path` for the next update
 // phase; false if there is no such button.
 bool QueueClick(World& w, const std::string& path);
+// Tells `watcher` the path of each queued click as it is delivered, just
+// before the click (a recording of the run); an empty one stops telling.
+void WatchQueuedClicks(World& w, std::function<void(const std::string& path)> watcher);
 
 }  // namespace dd
