@@ -111,10 +111,8 @@ int GameApp::Prepare() {
 int GameApp::StartServices() {
   Parts& p = *parts_;
   if (options_.headless) {
-    // SDL reads these when its subsystems start; a headless run never needs a
-    // display or a sound card.
+    // SDL reads this when its video starts; a headless run never needs a display.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   VideoOptions video;
   video.headless = options_.headless;
@@ -125,7 +123,9 @@ int GameApp::StartServices() {
     Complain(error + (options_.headless ? "" : " (without a display, run with --headless)"));
     return kFailed;
   }
-  p.audio = OpenAudioOrSilence();
+  // Nobody hears a headless run: the silent device, and no mixer thread to
+  // start and to wait for at exit.
+  p.audio = options_.headless ? CreateNullAudioDevice() : OpenAudioOrSilence();
   p.assets = CreateFileAssets(Desktop::FolderBesideProgram("assets"));
   p.app = std::make_unique<FixedApplication>(options_.language.value_or(Desktop::PreferredLanguage()));
   if (hooks_.adNetwork) p.ads = hooks_.adNetwork(options_.ads);

@@ -1,16 +1,20 @@
 // Named assets read from the assets folder: sprites/<name>.svg or .png,
-// fonts/<name>.ttf, sounds/<name>.wav. Each is read once and kept for the
+// fonts/<name>.ttf, sounds/<name>.ogg or .wav. Each is read once and kept for the
 // process; a missing or broken one is logged once and comes back as nullptr.
 // Pictures and glyphs are rasterised by the renderer at the size they are
 // drawn; here a sprite only learns its file's pixel size.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -26,11 +30,28 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The whole file in one read (a few for a file that grows meanwhile).
 bool ReadBytes(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  out->clear();
+  if (ok) out->resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (ok) {
+    if (got == out->size()) out->resize(out->size() + 4096);
+    const ssize_t n = read(fd, &(*out)[got], out->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  out->resize(got);
+  return ok;
 }
 
 uint32_t Le32(const std::string& b, size_t at) {
@@ -120,8 +141,10 @@ bool SvgSize(const std::string& b, int* w, int* h) {
 // ---- sounds
 
 // A RIFF/WAVE file of 8- or 16-bit PCM, mono or stereo (mixed down to mono).
-// Returns an empty string on success, else what is wrong with it.
-std::string ParseWav(const std::string& b, AudioClip* clip) {
+// Returns an empty string when the file is sound, else what is wrong with it;
+// the samples are read from the kept bytes when first asked for.
+std::string ParseWav(std::shared_ptr<const std::string> bytes, AudioClip* clip) {
+  const std::string& b = *bytes;
   if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
     return "not a RIFF/WAVE file";
   int channels = 0, bits = 0, rate = 0, blockAlign = 0;
@@ -148,23 +171,94 @@ std::string ParseWav(const std::string& b, AudioClip* clip) {
     } else if (id == "data") {
       if (!haveFormat) return "data before the format chunk";
       if (size % static_cast<uint64_t>(blockAlign) != 0) return "data ends inside a sample";
-      size_t frames = static_cast<size_t>(size) / static_cast<size_t>(blockAlign);
+      const size_t frames = static_cast<size_t>(size) / static_cast<size_t>(blockAlign);
       clip->sampleRate = rate;
-      clip->samples.resize(frames);
-      for (size_t f = 0; f < frames; ++f) {
-        int sum = 0;
-        for (int c = 0; c < channels; ++c) {
-          size_t p = body + f * static_cast<size_t>(blockAlign) + static_cast<size_t>(c * bits / 8);
-          sum += bits == 16 ? static_cast<int16_t>(Le16(b, p))
-                            : (static_cast<unsigned char>(b[p]) - 128) * 256;
+      clip->announcedFrames = frames;
+      clip->decode = [bytes, body, frames, channels, bits, blockAlign](std::vector<int16_t>& out) {
+        const std::string& d = *bytes;
+        out.resize(frames);
+        for (size_t f = 0; f < frames; ++f) {
+          int sum = 0;
+          for (int c = 0; c < channels; ++c) {
+            size_t p = body + f * static_cast<size_t>(blockAlign) + static_cast<size_t>(c * bits / 8);
+            sum += bits == 16 ? static_cast<int16_t>(Le16(d, p)) : (static_cast<unsigned char>(d[p]) - 128) * 256;
+          }
+          out[f] = static_cast<int16_t>(sum / channels);
         }
-        clip->samples[f] = static_cast<int16_t>(sum / channels);
-      }
+      };
       return std::string();
     }
     at = body + static_cast<size_t>(size) + (size & 1);  // chunks are padded to even sizes
   }
   return haveFormat ? "no data chunk" : "no format chunk";
+}
+
+// Ogg Vorbis read from memory.
+struct OggSource {
+  std::shared_ptr<const std::string> bytes;
+  size_t at = 0;
+
+  static size_t Read(void* to, size_t size, size_t count, void* self) {
+    auto& s = *static_cast<OggSource*>(self);
+    const size_t want = size * count, left = s.bytes->size() - s.at, n = std::min(want, left);
+    std::memcpy(to, s.bytes->data() + s.at, n);
+    s.at += n;
+    return size ? n / size : 0;
+  }
+  static int Seek(void* self, ogg_int64_t offset, int whence) {
+    auto& s = *static_cast<OggSource*>(self);
+    const auto size = static_cast<ogg_int64_t>(s.bytes->size());
+    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.at) : size;
+    const ogg_int64_t to = base + offset;
+    if (to < 0 || to > size) return -1;
+    s.at = static_cast<size_t>(to);
+    return 0;
+  }
+  static long Tell(void* self) { return static_cast<long>(static_cast<OggSource*>(self)->at); }
+  static constexpr ov_callbacks kCallbacks{&Read, &Seek, nullptr, &Tell};
+};
+
+// Music and the longer effects, mixed down to mono as they are decoded.
+std::string ParseOgg(std::shared_ptr<const std::string> bytes, AudioClip* clip) {
+  OggSource source{bytes};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&source, &vf, nullptr, 0, OggSource::kCallbacks) != 0) return "not an Ogg Vorbis file";
+  const vorbis_info* info = ov_info(&vf, -1);
+  const ogg_int64_t total = ov_pcm_total(&vf, -1);
+  std::string fault;
+  if (!info || info->channels < 1 || info->channels > 2) fault = "not mono or stereo";
+  else if (info->rate < 1000 || info->rate > 192000) fault = "sample rate " + std::to_string(info->rate);
+  else if (total < 0) fault = "no length";
+  if (fault.empty()) {
+    clip->sampleRate = static_cast<int>(info->rate);
+    clip->announcedFrames = static_cast<size_t>(total);
+    const std::string name = clip->name;
+    clip->decode = [bytes, name](std::vector<int16_t>& out) {
+      OggSource src{bytes};
+      OggVorbis_File f;
+      if (ov_open_callbacks(&src, &f, nullptr, 0, OggSource::kCallbacks) != 0) return;
+      out.reserve(static_cast<size_t>(std::max<ogg_int64_t>(0, ov_pcm_total(&f, -1))));
+      float** pcm = nullptr;
+      int section = 0;
+      long n = 0;
+      while ((n = ov_read_float(&f, &pcm, 4096, &section)) != 0) {
+        if (n < 0) {
+          Log("assets: damaged sound \"" + name + "\": it stops early");
+          break;
+        }
+        const int channels = ov_info(&f, section)->channels;
+        for (long i = 0; i < n; ++i) {
+          float v = 0.f;
+          for (int c = 0; c < channels; ++c) v += pcm[c][i];
+          v = std::clamp(v / static_cast<float>(channels), -1.f, 1.f);
+          out.push_back(static_cast<int16_t>(std::lround(v * 32767.f)));
+        }
+      }
+      ov_clear(&f);
+    };
+  }
+  ov_clear(&vf);
+  return fault;
 }
 
 class FileAssets : public Assets {
@@ -222,16 +316,21 @@ class FileAssets : public Assets {
     return nullptr;
   }
 
+  // Ogg Vorbis first, then WAVE.
   std::unique_ptr<AudioClip> LoadClip(const std::string& name) {
-    std::string path = root_ + "/sounds/" + name + ".wav", bytes;
-    if (!FileExists(path) || !ReadBytes(path, &bytes)) {
-      Log("assets: no sound \"" + name + "\" (" + path + ")");
+    const std::string base = root_ + "/sounds/" + name;
+    std::string path = base + ".ogg";
+    const bool ogg = FileExists(path);
+    if (!ogg) path = base + ".wav";
+    auto bytes = std::make_shared<std::string>();
+    if (!FileExists(path) || !ReadBytes(path, bytes.get())) {
+      Log("assets: no sound \"" + name + "\" (" + base + ".ogg or .wav)");
       return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();
     clip->name = name;
     clip->path = path;
-    std::string fault = ParseWav(bytes, clip.get());
+    std::string fault = ogg ? ParseOgg(bytes, clip.get()) : ParseWav(bytes, clip.get());
     if (!fault.empty()) {
       Log("assets: broken sound \"" + name + "\" (" + path + "): " + fault);
       return nullptr;

@@ -23,7 +23,7 @@ int MixerVolume(float volume) {
 // per device channel, interleaved.
 std::vector<int16_t> Resample(const AudioClip& clip, float pitch, int deviceRate, int deviceChannels) {
   std::vector<int16_t> out;
-  const auto& in = clip.samples;
+  const auto& in = clip.Samples();
   if (in.empty() || clip.sampleRate <= 0 || pitch <= 0.f) return out;
   const double step = static_cast<double>(clip.sampleRate) * pitch / deviceRate;
   const size_t frames = static_cast<size_t>(static_cast<double>(in.size() - 1) / step) + 1;

@@ -27,7 +27,7 @@ class NullAudioDevice : public AudioDevice {
   }
   void Prepare(int channel, const AudioClip* clip, float pitch) override {
     if (Channel* c = Find(channel)) {
-      c->hasClip = clip && !clip->samples.empty();
+      c->hasClip = clip && clip->frames() > 0;
       c->playing = false;
     }
   }

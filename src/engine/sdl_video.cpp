@@ -77,7 +77,7 @@ GameArea ComputeGameArea(int drawableWidth, int drawableHeight) {
 struct SdlVideo::Impl {
   bool videoUp = false, ttfUp = false, imgUp = false;
   SDL_Window* window = nullptr;
-  SDL_Surface* offscreen = nullptr;  // headless target
+  SDL_Surface* offscreen = nullptr;  // headless target, made on the first Render
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlSceneDrawer> drawer;
 
@@ -107,6 +107,14 @@ struct SdlVideo::Impl {
     if (ttfUp) TTF_Quit();
     if (imgUp) IMG_Quit();
     if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // The headless target, made when a headless frame is first drawn.
+  bool MakeOffscreen() {
+    if (!offscreen) offscreen = SDL_CreateRGBSurfaceWithFormat(0, kHeadlessWidth, kHeadlessHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (offscreen && !renderer) renderer = SDL_CreateSoftwareRenderer(offscreen);
+    if (renderer) drawer = std::make_unique<SdlSceneDrawer>(renderer);
+    return drawer != nullptr;
   }
 
   void ReleaseShot() {
@@ -202,12 +210,9 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
   IMG_Init(IMG_INIT_PNG);
   m.imgUp = true;
 
-  if (options.headless) {
-    m.offscreen = SDL_CreateRGBSurfaceWithFormat(0, kHeadlessWidth, kHeadlessHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!m.offscreen) return fail("cannot make the offscreen surface");
-    m.renderer = SDL_CreateSoftwareRenderer(m.offscreen);
-    if (!m.renderer) return fail("cannot make the software renderer");
-  } else {
+  // Headless, nothing is drawn unless a screenshot is asked for, and the
+  // screenshot makes its own picture: no target until the first Render.
+  if (!options.headless) {
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(options.width, 1), std::max(options.height, 1),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -218,12 +223,12 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
     if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (!m.renderer) return fail("cannot make a renderer");
     SetIcon(m.window, options.iconPath);
+    m.drawer = std::make_unique<SdlSceneDrawer>(m.renderer);
   }
   // Pads already plugged in arrive as "added" events too. Without the
   // subsystem the game simply sees no pads.
   m.controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   m.controllers = std::make_unique<SdlControllers>();
-  m.drawer = std::make_unique<SdlSceneDrawer>(m.renderer);
   return v;
 }
 
@@ -289,6 +294,7 @@ bool SdlVideo::PollEvents(World& w) {
 
 void SdlVideo::Render(World& w) {
   Impl& m = *impl_;
+  if (!m.drawer && !m.MakeOffscreen()) return;
   const GameArea a = m.Area();
   w.screen() = {a.width, a.height};
   m.drawer->Draw(w, a);

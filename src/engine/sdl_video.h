@@ -1,6 +1,7 @@
 #pragma once
-// The game's screen: the SDL window (or an offscreen surface when headless),
-// its renderer, and the translation of SDL events into the world's input.
+// The game's screen: the SDL window (or, headless, an offscreen surface made
+// on the first Render), its renderer, and the translation of SDL events into
+// the world's input.
 //
 // One SdlVideo per process, created and used on the main thread only. It owns
 // SDL's video subsystem, SDL_image and SDL_ttf for its lifetime.

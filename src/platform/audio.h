@@ -1,6 +1,7 @@
 #pragma once
 // Sound: one player per sound entry. Pitch is fixed per player, so the clip is
 // resampled once when the player gets it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,12 +10,28 @@
 
 namespace dd {
 
+// A clip read from a file keeps its file's bytes until a device first asks
+// for the samples, so sounds that are never played are never decoded (and a
+// silent run decodes none). Main thread only.
 struct AudioClip {
   std::string name;
   std::string path;
   int sampleRate = 44100;
-  std::vector<int16_t> samples;  // mono
-  float length() const { return sampleRate ? static_cast<float>(samples.size()) / sampleRate : 0.f; }
+  mutable std::vector<int16_t> samples;  // mono; see Samples()
+  // Set by the file it came from: fills `samples` once, on the first Samples().
+  mutable std::function<void(std::vector<int16_t>&)> decode;
+  size_t announcedFrames = 0;  // the length the file gives, before decoding
+
+  const std::vector<int16_t>& Samples() const {
+    if (decode) {
+      auto run = std::move(decode);
+      decode = nullptr;
+      run(samples);
+    }
+    return samples;
+  }
+  size_t frames() const { return decode ? announcedFrames : samples.size(); }
+  float length() const { return sampleRate ? static_cast<float>(frames()) / sampleRate : 0.f; }
 };
 
 // The device behind the players. Without an audio device the game runs

@@ -1,6 +1,6 @@
 // Named assets from the assets folder: sizes read from the sprite files, sound
-// files read by the game's own WAV reader, and broken or missing files that
-// come back as nothing with one line in the log.
+// files read by the game's own WAV reader or decoded from Ogg Vorbis, and
+// broken or missing files that come back as nothing with one line in the log.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -90,7 +90,7 @@ TEST(WavReader, ReadsPcmClipsAsMonoSamples) {
     EXPECT_EQ(clip->name, c.name);
     EXPECT_EQ(clip->path, assets.path() + "/sounds/" + c.name + ".wav");
     EXPECT_EQ(clip->sampleRate, c.rate);
-    EXPECT_EQ(clip->samples, c.samples);
+    EXPECT_EQ(clip->Samples(), c.samples);
     EXPECT_EQ(files->GetClip(c.name), clip) << "loaded once and kept";
   }
 }
@@ -135,6 +135,52 @@ TEST(WavReader, RefusesDamagedFilesWithALogLine) {
   EXPECT_EQ(files->GetClip("NoSuchSound"), nullptr);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("no sound \"NoSuchSound\""), std::string::npos);
+}
+
+// The build's music as the player's machine reads it: Ogg Vorbis, decoded
+// only when first asked for, to the samples it was encoded from; an Ogg file
+// wins over a WAVE of the same name; a damaged one is nothing, logged once.
+TEST(FileAssets, OggClipsDecodeWhenFirstAskedToTheirSource) {
+  TempDir assets;
+  const std::string ogg = ReadFile(std::string(DD_BINARY_DIR) + "/assets/sounds/Music1.ogg");
+  const std::string wav = ReadFile(std::string(DD_BINARY_DIR) + "/sound-sources/Music1.wav");
+  ASSERT_FALSE(ogg.empty());
+  ASSERT_FALSE(wav.empty());
+  assets.Write("sounds/Track.ogg", ogg);
+  assets.Write("sounds/Track.wav", Riff(Format(1, 1, 22050, 16) + Chunk("data", Samples16({1, 2}))));
+  assets.Write("sounds/Source.wav", wav);
+  assets.Write("sounds/text.ogg", "this is not a sound");
+  assets.Write("sounds/cut.ogg", ogg.substr(0, 60));
+  auto files = CreateFileAssets(assets.path());
+
+  const AudioClip* clip = files->GetClip("Track");
+  const AudioClip* source = files->GetClip("Source");
+  ASSERT_NE(clip, nullptr);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(clip->path, assets.path() + "/sounds/Track.ogg");
+  EXPECT_TRUE(clip->decode) << "nothing decoded before it is played";
+  EXPECT_EQ(clip->frames(), source->frames());
+  EXPECT_EQ(clip->sampleRate, source->sampleRate);
+  const auto& got = clip->Samples();
+  const auto& want = source->Samples();
+  ASSERT_EQ(got.size(), want.size());
+  double error = 0, signal = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    error += std::pow(static_cast<double>(got[i]) - want[i], 2);
+    signal += std::pow(static_cast<double>(want[i]), 2);
+  }
+  // Vorbis keeps what the ear hears, not every sample: a shifted, halved or
+  // garbled decoding is at 0 dB or worse.
+  EXPECT_LT(10 * std::log10(error / signal), -20.0) << "the music as it was made";
+
+  for (const char* broken : {"text", "cut"}) {
+    SCOPED_TRACE(broken);
+    LogCapture log;
+    EXPECT_EQ(files->GetClip(broken), nullptr);
+    EXPECT_EQ(files->GetClip(broken), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(std::string("broken sound \"") + broken + "\""), std::string::npos) << log.lines[0];
+  }
 }
 
 TEST(FileAssets, SpritesCarryThePixelSizeOfTheirFile) {
@@ -217,20 +263,20 @@ TEST(GameSounds, EveryNameHasAClipAtAGoodLevel) {
     EXPECT_LE(clip->length(), c.maxSeconds);
     int peak = 0;
     double sum = 0;
-    for (int16_t s : clip->samples) {
+    for (int16_t s : clip->Samples()) {
       peak = std::max(peak, std::abs(static_cast<int>(s)));
       sum += static_cast<double>(s) * s;
     }
-    const double rmsDb = 20 * std::log10(std::sqrt(sum / clip->samples.size()) / 32768.0);
+    const double rmsDb = 20 * std::log10(std::sqrt(sum / clip->Samples().size()) / 32768.0);
     const double peakDb = 20 * std::log10(peak / 32768.0);
     EXPECT_LT(peak, 32767) << "clipped";
     EXPECT_GT(peakDb, -6.0);
     EXPECT_GT(rmsDb, -26.0) << "too quiet";
     EXPECT_LT(rmsDb, -6.0) << "squashed flat";
-    totalBytes += clip->samples.size() * 2;
+    totalBytes += clip->Samples().size() * 2;
     if (std::string(c.name).rfind("Music", 0) == 0 && std::string(c.name) != "Music") {
       // Around the loop point the wave moves no more than it does elsewhere.
-      const auto& s = clip->samples;
+      const auto& s = clip->Samples();
       const int seam = std::abs(s.front() - s.back());
       int typical = 0;
       for (size_t i = 1; i < s.size(); ++i) typical = std::max(typical, std::abs(s[i] - s[i - 1]));
