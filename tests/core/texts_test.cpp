@@ -2,9 +2,13 @@
 // Arabic shaper, and the fonts that have to draw the results.
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <fstream>
 
 #include "core_fixture.h"
+#include "core/NumberLabel.h"
 #include "platform/fonts.h"
+#include "platform/json.h"
 
 namespace dd::test {
 namespace {
@@ -143,6 +147,52 @@ TEST_F(TextsTest, TheFontsDrawEveryCharacterATextCanHave) {
       std::string missing;
       EXPECT_TRUE(FontCovers(fonts + font, gm.GetText(static_cast<Words>(key)), &missing))
           << font << " key " << key << ": " << missing;
+    }
+  }
+}
+
+// Every label of every scene file, with the font it names ("" when the
+// controller sets the font by language).
+void CollectLabels(const Json& j, std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_object()) {
+    if (j.value("type", "") == "Text" && j.contains("text") && j["text"].is_string())
+      out.emplace_back(j["text"].get<std::string>(), j.contains("font") && j["font"].is_string() ? j["font"].get<std::string>() : "");
+    for (const auto& [key, value] : j.items()) CollectLabels(value, out);
+  } else if (j.is_array()) {
+    for (const auto& value : j) CollectLabels(value, out);
+  }
+}
+
+// The fonts ship cut down to the game's texts: whatever a scene writes on a
+// label, and every number a label can show, in either language.
+TEST_F(TextsTest, TheShippedFontsDrawEverySceneLabelAndEveryNumber) {
+  const std::string fonts = std::string(DD_BINARY_DIR) + "/assets/fonts/";
+  const char* const english[] = {"DejaVuSans", "DejaVuSans-Bold"};
+  const char* const arabic[] = {"NotoSansArabic-Regular", "NotoSansArabic-Bold"};
+  std::vector<std::pair<std::string, std::string>> labels;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(DD_SOURCE_DIR) + "/scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    CollectLabels(Json::parse(in), labels);
+  }
+  ASSERT_FALSE(labels.empty());
+  for (const auto& [text, font] : labels) {
+    std::vector<std::string> candidates;
+    if (font.empty()) candidates.assign(std::begin(english), std::end(english));
+    else candidates.push_back(font);
+    for (const std::string& f : candidates) {
+      std::string missing;
+      EXPECT_TRUE(FontCovers(fonts + f + ".ttf", text, &missing)) << f << " \"" << text << "\": " << missing;
+    }
+  }
+  for (bool inArabic : {false, true}) {
+    SetLanguage(inArabic);
+    for (int32_t key = 0; key < kWordCount; ++key) {
+      const std::string label = NumberLabel::Of(static_cast<Words>(key), " : ", 1234567890);
+      for (const char* f : inArabic ? arabic : english) {
+        std::string missing;
+        EXPECT_TRUE(FontCovers(fonts + f + ".ttf", label, &missing)) << f << " key " << key << ": " << missing;
+      }
     }
   }
 }
