@@ -24,11 +24,17 @@ struct Drawn {
 }  // namespace
 
 void SdlSceneDrawer::Draw(World& w, const GameArea& area) {
+  areaWidth_ = area.width;
   areaHeight_ = area.height;
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The bars beside or above the game area, where there are any.
+  int targetW = 0, targetH = 0;
+  SDL_GetRendererOutputSize(renderer_, &targetW, &targetH);
+  if (area.x != 0 || area.y != 0 || area.width != targetW || area.height != targetH) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const SDL_Rect viewport{area.x, area.y, area.width, area.height};
   SDL_RenderSetViewport(renderer_, &viewport);
   if (const Camera* camera = Camera::main(w)) {
@@ -59,77 +65,130 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
     if (a.z != b.z) return a.z > b.z;
     return a.order < b.order;
   });
-
   const float upp = camera.unitsPerPixel();
   if (upp <= 0.f) return;
-  for (const Drawn& d : list) {
-    const SpriteRenderer& s = *d.sprite;
-    const Transform& t = s.transform();
-    const Vec3 centre = t.position();
-    const Quat rot = t.rotation();
-    const float tilesX = std::max(std::fabs(s.tiling.x), 1e-3f);
-    const float tilesY = std::max(std::fabs(s.tiling.y), 1e-3f);
-    const int pw = static_cast<int>(std::ceil(std::fabs(s.size.x) / upp / tilesX));
-    const int ph = static_cast<int>(std::ceil(std::fabs(s.size.y) / upp / tilesY));
-    if (pw <= 0 || ph <= 0) continue;
-    bool seeThrough = false;
-    SDL_Texture* tex = sprites_.Get(*s.sprite, pw, ph, &seeThrough);
-    if (!tex) continue;
-    const SDL_Color tint = ToSdl(s.color);
+  for (const Drawn& d : list) DrawSprite(*d.sprite, camera, upp);
+}
 
-    // The sprite is cut where the repeated texture wraps, so each piece maps
-    // onto one whole or partial copy of the texture.
-    auto cuts = [](float offset, float tiles) {
-      std::vector<std::pair<float, float>> out;  // (sprite share from, texture coordinate from)
-      const float start = offset, end = offset + tiles;
-      float a = start;
-      while (a < end - 1e-5f) {
-        float b = std::min(std::floor(a) + 1.f, end);
-        if (b - a < 1e-5f) b = std::min(a + 1.f, end);
-        out.push_back({(a - start) / tiles, a});
-        a = b;
+namespace {
+
+// One piece of a sprite along one axis: where it lands on the screen and
+// where it starts in the texture, the same number of pixels in both.
+struct Span {
+  int dst0, dst1;
+  int src0;
+};
+
+// The pieces along one axis of a sprite `length` pixels long starting at
+// screen pixel `start`, showing `tiles` repeats of a texture `texturePixels`
+// long, shifted by `offset` texture lengths. The sprite is cut where the
+// texture wraps. `reversed`: the texture runs against the screen axis (rows
+// run down while the sprite's shares run up; a mirrored sprite's columns).
+std::vector<Span> Spans(float start, float length, float offset, float tiles, int texturePixels, bool reversed) {
+  struct Cut {
+    float p0, p1, u0, u1;  // share of the sprite, share of one texture
+  };
+  std::vector<Cut> cuts;
+  const float end = offset + tiles;
+  for (float a = offset; a < end - 1e-5f;) {
+    float b = std::min(std::floor(a) + 1.f, end);
+    if (b - a < 1e-5f) b = std::min(a + 1.f, end);
+    const float u0 = a - std::floor(a);
+    cuts.push_back({(a - offset) / tiles, (b - offset) / tiles, u0, u0 + (b - a)});
+    a = b;
+  }
+  std::vector<Span> out;
+  const int t = texturePixels;
+  for (Cut c : cuts) {
+    if (reversed) c = {1.f - c.p1, 1.f - c.p0, 1.f - c.u1, 1.f - c.u0};
+    Span s;
+    s.dst0 = static_cast<int>(std::lround(start + c.p0 * length));
+    s.src0 = std::clamp(static_cast<int>(std::lround(c.u0 * static_cast<float>(t))), 0, t - 1);
+    // A whole sprite is its texture, pixel for pixel; pieces meet edge to edge.
+    s.dst1 = cuts.size() == 1 ? s.dst0 + static_cast<int>(std::lround((c.u1 - c.u0) * static_cast<float>(t)))
+                              : static_cast<int>(std::lround(start + c.p1 * length));
+    const int width = std::min(s.dst1 - s.dst0, t);
+    if (width <= 0) continue;
+    s.dst1 = s.dst0 + width;
+    if (s.src0 + width > t) s.src0 = t - width;
+    out.push_back(s);
+  }
+  return out;
+}
+
+// The texture's size along one axis: one repeat's length on the screen. Where
+// the sprite is cut into pieces, rounded up, so pieces that meet edge to edge
+// never leave a column between them.
+int TexturePixels(float length, float tiles, float offset) {
+  const float repeat = length / tiles;
+  const bool whole = std::fabs(tiles - 1.f) < 1e-5f && std::fabs(offset - std::round(offset)) < 1e-5f;
+  return static_cast<int>(whole ? std::lround(repeat) : std::ceil(repeat - 1e-3f));
+}
+
+bool IsTurned(float degrees) { return std::fabs(std::remainder(degrees, 360.f)) > 1e-3f; }
+
+}  // namespace
+
+// The texture is rasterised at the size one repeat of it covers on the
+// screen and copied without stretching; art off the screen is not drawn.
+void SdlSceneDrawer::DrawSprite(const SpriteRenderer& s, const Camera& camera, float upp) {
+  const Transform& t = s.transform();
+  const float tilesX = std::max(std::fabs(s.tiling.x), 1e-3f);
+  const float tilesY = std::max(std::fabs(s.tiling.y), 1e-3f);
+  const float w = std::fabs(s.size.x) / upp, h = std::fabs(s.size.y) / upp;  // on screen
+  const int texW = TexturePixels(w, tilesX, s.textureOffset.x), texH = TexturePixels(h, tilesY, s.textureOffset.y);
+  if (texW <= 0 || texH <= 0) return;
+  const Vec3 centre = camera.WorldToScreenPoint(t.position());
+  const float cx = centre.x, cy = static_cast<float>(areaHeight_) - centre.y;  // y down
+  const float degrees = t.rotation().ZDegrees();
+  const bool turned = IsTurned(degrees);
+  // Whatever the turn, the sprite lies within its half-diagonal of its centre.
+  const float reach = turned ? 0.5f * std::hypot(w, h) : 0.f;
+  const float rx = turned ? reach : 0.5f * w, ry = turned ? reach : 0.5f * h;
+  if (cx + rx < 0.f || cx - rx > static_cast<float>(areaWidth_) || cy + ry < 0.f ||
+      cy - ry > static_cast<float>(areaHeight_))
+    return;
+  const SdlSpriteCache::Picture pic = sprites_.Get(*s.sprite, texW, texH, s.flipX);
+  if (!pic.texture) return;
+  const SDL_Color tint = ToSdl(s.color);
+  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+  const bool blended = pic.seeThrough || tint.a != 255;
+  SDL_SetTextureBlendMode(pic.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  if (tinted) {
+    SDL_SetTextureColorMod(pic.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(pic.texture, tint.a);
+  }
+  const float left = cx - 0.5f * w, top = cy - 0.5f * h;
+  const auto xs = Spans(left, w, s.textureOffset.x, tilesX, pic.width, s.flipX);
+  const auto ys = Spans(top, h, s.textureOffset.y, tilesY, pic.height, true);
+  // SDL's angle runs clockwise on the screen, the game's anticlockwise.
+  const double angle = -static_cast<double>(degrees);
+  const float cosA = std::cos(static_cast<float>(angle) * 3.14159265f / 180.f);
+  const float sinA = std::sin(static_cast<float>(angle) * 3.14159265f / 180.f);
+  for (const Span& x : xs) {
+    for (const Span& y : ys) {
+      const SDL_Rect src{x.src0, y.src0, x.dst1 - x.dst0, y.dst1 - y.dst0};
+      if (!turned) {
+        const SDL_Rect dst{x.dst0, y.dst0, src.w, src.h};
+        if (dst.x >= areaWidth_ || dst.y >= areaHeight_ || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) continue;
+        SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+        Note(SDL_FRect{float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, blended);
+        continue;
       }
-      out.push_back({1.f, end});
-      return out;
-    };
-    const auto xs = cuts(s.textureOffset.x, tilesX);
-    const auto ys = cuts(s.textureOffset.y, tilesY);
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(tex, tint.a);
-    // Each piece is drawn turned about its own centre, which lies where the
-    // turned sprite puts it; SDL's angle runs clockwise on the screen.
-    const double angle = -static_cast<double>(rot.ZDegrees());
-    const float w = std::fabs(s.size.x), h = std::fabs(s.size.y);
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-      const float u0 = xs[i].second - std::floor(xs[i].second);
-      const float u1 = u0 + (xs[i + 1].second - xs[i].second);
-      for (size_t j = 0; j + 1 < ys.size(); ++j) {
-        const float v0 = ys[j].second - std::floor(ys[j].second);
-        const float v1 = v0 + (ys[j + 1].second - ys[j].second);
-        float lx = ((xs[i].first + xs[i + 1].first) * 0.5f - 0.5f) * w;
-        const float ly = ((ys[j].first + ys[j + 1].first) * 0.5f - 0.5f) * h;
-        if (s.flipX) lx = -lx;
-        const Vec3 sp = camera.WorldToScreenPoint(centre + rot.Rotate({lx, ly, 0.f}));
-        const float dw = (xs[i + 1].first - xs[i].first) * w / upp;
-        const float dh = (ys[j + 1].first - ys[j].first) * h / upp;
-        // Neighbouring pieces of a repeated texture overlap by a pixel, so no
-        // seam of background shows where rounding leaves a gap between them.
-        const float padX = xs.size() > 2 ? 1.f : 0.f, padY = ys.size() > 2 ? 1.f : 0.f;
-        const SDL_FRect dst{sp.x - dw * 0.5f, static_cast<float>(areaHeight_) - sp.y - dh * 0.5f, dw + padX,
-                            dh + padY};
-        // Texture rows run downwards; the sprite's share runs upwards.
-        const int sx0 = static_cast<int>(std::lround(u0 * tw)), sx1 = static_cast<int>(std::lround(u1 * tw));
-        const int sy0 = static_cast<int>(std::lround((1.f - v1) * th));
-        const int sy1 = static_cast<int>(std::lround((1.f - v0) * th));
-        const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, s.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        Note(dst, seeThrough);
-      }
+      // A turned piece turns about its own centre, which lies where the
+      // turned sprite puts it.
+      const float px = 0.5f * static_cast<float>(x.dst0 + x.dst1) - cx;
+      const float py = 0.5f * static_cast<float>(y.dst0 + y.dst1) - cy;
+      const float qx = cx + px * cosA - py * sinA, qy = cy + px * sinA + py * cosA;
+      const SDL_FRect dst{qx - 0.5f * static_cast<float>(src.w), qy - 0.5f * static_cast<float>(src.h),
+                          static_cast<float>(src.w), static_cast<float>(src.h)};
+      SDL_RenderCopyExF(renderer_, pic.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+      Note(dst, blended);
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  if (tinted) {
+    SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pic.texture, 255);
   }
 }
 
@@ -157,19 +216,22 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
           SDL_RenderFillRectF(renderer_, &dst);
           continue;
         }
-        bool seeThrough = false;
-        SDL_Texture* tex = sprites_.Get(*img->sprite, static_cast<int>(std::ceil(r.w * scale)),
-                                        static_cast<int>(std::ceil(r.h * scale)), &seeThrough);
-        if (!tex) continue;
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tw * fill))), th};
-        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(tex, col.a);
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
-        Note(dst, seeThrough || col.a < 255);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+        const SDL_FRect box = toSdl(r);
+        const SdlSpriteCache::Picture pic = sprites_.Get(*img->sprite, static_cast<int>(std::lround(box.w)),
+                                                         static_cast<int>(std::lround(box.h)));
+        if (!pic.texture) continue;
+        // Pixel for pixel; a partly filled image shows the left of its picture.
+        const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.width) * fill))),
+                           pic.height};
+        const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), src.w, src.h};
+        const bool blended = pic.seeThrough || col.a < 255;
+        SDL_SetTextureBlendMode(pic.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(pic.texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(pic.texture, col.a);
+        SDL_RenderCopy(renderer_, pic.texture, &src, &at);
+        Note(SDL_FRect{float(at.x), float(at.y), float(at.w), float(at.h)}, blended);
+        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(pic.texture, 255);
       } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
         if (!text->font || text->text.empty()) continue;
         const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));

@@ -17,6 +17,7 @@ namespace dd {
 class World;
 class Camera;
 class Text;
+class SpriteRenderer;
 
 // One copy the drawer asked SDL for, as the frame's benchmark replays it.
 struct DrawnQuad {
@@ -40,6 +41,7 @@ class SdlSceneDrawer {
 
  private:
   void DrawSprites(World& w, const Camera& camera);
+  void DrawSprite(const SpriteRenderer& s, const Camera& camera, float unitsPerPixel);
   void DrawCanvases(World& w);
   void Note(const SDL_FRect& dst, bool seeThrough);
   void NoteLabel(const SDL_FRect& dst, const Text& text, int pixels, Color color);
@@ -47,7 +49,7 @@ class SdlSceneDrawer {
   SDL_Renderer* renderer_;
   SdlSpriteCache sprites_;
   SdlTextCache texts_;
-  int areaHeight_ = 0;
+  int areaWidth_ = 0, areaHeight_ = 0;
   std::vector<DrawnQuad>* record_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/log.h"
 #include "platform/render.h"
@@ -16,6 +17,52 @@ bool EndsWith(const std::string& s, const char* tail) {
   const std::string t(tail);
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Takes attribute `name` out of the tag text, returning its value ("" when absent).
+std::string TakeAttribute(std::string& tag, const std::string& name) {
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !IsSpace(tag[at - 1])) continue;
+    size_t p = at + name.size();
+    while (p < tag.size() && IsSpace(tag[p])) ++p;
+    if (p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && IsSpace(tag[p])) ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+    const size_t end = tag.find(tag[p], p + 1);
+    if (end == std::string::npos) return "";
+    std::string value = tag.substr(p + 1, end - p - 1);
+    tag.erase(at, end + 1 - at);
+    return value;
+  }
+  return "";
+}
+
+// The picture told to fill exactly w x h pixels, stretched on each axis as
+// the sprite is: its root element gets that size and gives up its aspect.
+std::string StretchedSvg(const std::string& text, int w, int h) {
+  const size_t open = text.find("<svg");
+  const size_t close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos) return text;
+  std::string tag = text.substr(open + 4, close - open - 4);
+  const bool selfClosing = !tag.empty() && tag.back() == '/';
+  if (selfClosing) tag.pop_back();
+  const std::string width = TakeAttribute(tag, "width"), height = TakeAttribute(tag, "height");
+  TakeAttribute(tag, "preserveAspectRatio");
+  std::string box = TakeAttribute(tag, "viewBox");
+  if (box.empty()) {
+    const double bw = std::atof(width.c_str()), bh = std::atof(height.c_str());
+    if (bw > 0 && bh > 0) box = "0 0 " + std::to_string(bw) + " " + std::to_string(bh);
+  }
+  std::string root = "<svg width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                     "\" preserveAspectRatio=\"none\"";
+  if (!box.empty()) root += " viewBox=\"" + box + "\"";
+  root += tag;
+  if (selfClosing) root += "/";
+  return text.substr(0, open) + root + text.substr(close);
+}
+
 // Whether any pixel of the picture lets what lies behind it show through.
 bool HasSeeThroughPixels(SDL_Surface* s) {
   if (!s->format->Amask) return false;
@@ -36,81 +83,103 @@ bool HasSeeThroughPixels(SDL_Surface* s) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return any;
 }
+
+// Mirrors a 32-bit surface left to right, in place.
+void Mirror(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    std::reverse(row, row + s->w);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
 }  // namespace
 
 SdlSpriteCache::~SdlSpriteCache() {
   for (auto& [key, e] : entries_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
 }
 
-// Eight steps per doubling: at most 12% larger than asked, few rasterisations.
-int SdlSpriteCache::Bucket(int pixels) {
-  if (pixels <= 16) return 16;
-  int base = 16;
-  while (base * 2 < pixels) base *= 2;
-  const int step = std::max(1, base / 8);
-  const int b = ((pixels + step - 1) / step) * step;
-  return std::min(b, kMaxTexture);
-}
-
-SDL_Texture* SdlSpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixelHeight, bool* seeThrough) {
-  if (sprite.path.empty()) return nullptr;  // a stand-in for a missing picture
+SdlSpriteCache::Picture SdlSpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixelHeight, bool mirrored) {
+  if (sprite.path.empty()) return {};  // a stand-in for a missing picture
   const bool svg = EndsWith(sprite.path, ".svg") || EndsWith(sprite.path, ".SVG");
-  const int w = svg ? Bucket(std::max(1, pixelWidth)) : 0;
-  const int h = svg ? Bucket(std::max(1, pixelHeight)) : 0;
-  const Key key{sprite.path, w, h};
+  const int w = svg ? std::clamp(pixelWidth, 1, kMaxTexture) : 0;
+  const int h = svg ? std::clamp(pixelHeight, 1, kMaxTexture) : 0;
+  const Key key{sprite.path, mirrored, w, h};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    e.texture = failed_.count(sprite.path) ? nullptr : Load(sprite.path, w, h, svg, &e.seeThrough);
+    if (!failed_.count(sprite.path)) e.picture = Load(sprite.path, w, h, svg, mirrored);
     it = entries_.emplace(key, e).first;
   }
   it->second.lastUsed = frame_;
-  if (seeThrough) *seeThrough = it->second.seeThrough;
-  return it->second.texture;
+  latestSize_[{sprite.path, mirrored}] = {w, h};
+  return it->second.picture;
 }
 
-SDL_Texture* SdlSpriteCache::Load(const std::string& path, int w, int h, bool svg, bool* seeThrough) {
+const std::string* SdlSpriteCache::SvgText(const std::string& path) {
+  auto it = svgText_.find(path);
+  if (it != svgText_.end()) return &it->second;
+  size_t size = 0;
+  void* bytes = SDL_LoadFile(path.c_str(), &size);
+  if (!bytes) return nullptr;
+  std::string text(static_cast<const char*>(bytes), size);
+  SDL_free(bytes);
+  return &(svgText_[path] = std::move(text));
+}
+
+SdlSpriteCache::Picture SdlSpriteCache::Load(const std::string& path, int w, int h, bool svg, bool mirrored) {
   SDL_Surface* surface = nullptr;
   if (svg) {
-    size_t size = 0;
-    void* bytes = SDL_LoadFile(path.c_str(), &size);
+    const std::string* text = SvgText(path);
     // SDL_image keeps a little memory of a file it cannot make sense of, so
     // text that is no SVG at all never reaches it.
-    const bool looksLikeSvg =
-        bytes && std::string(static_cast<const char*>(bytes), size).find("<svg") != std::string::npos;
-    if (bytes && !looksLikeSvg) SDL_SetError("not an SVG picture");
-    if (looksLikeSvg) {
-      SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (text && text->find("<svg") == std::string::npos) SDL_SetError("not an SVG picture");
+    if (text && text->find("<svg") != std::string::npos) {
+      const std::string sized = StretchedSvg(*text, w, h);
+      SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
       if (rw) {
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        surface = IMG_LoadSizedSVG_RW(rw, 0, 0);
         SDL_RWclose(rw);
       }
     }
-    SDL_free(bytes);
   } else {
     surface = IMG_Load(path.c_str());
   }
-  SDL_Texture* texture = nullptr;
+  // In the target's own pixel order, so a copy is a copy, with no reordering
+  // of every pixel's channels.
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
+  Picture p;
   if (surface) {
-    *seeThrough = HasSeeThroughPixels(surface);
-    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (mirrored) Mirror(surface);
+    p.seeThrough = HasSeeThroughPixels(surface);
+    p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    p.width = surface->w;
+    p.height = surface->h;
     SDL_FreeSurface(surface);
   }
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (p.texture) {
+    // Opaque art is copied, not blended: the same picture at a fraction of the cost.
+    SDL_SetTextureBlendMode(p.texture, p.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   } else {
     failed_.insert(path);
     Log("render: cannot load sprite " + path + ": " + SDL_GetError());
+    p = Picture{};
   }
-  return texture;
+  return p;
 }
 
 void SdlSpriteCache::EndFrame(int frames) {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > frames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    const auto& [path, mirrored, w, h] = it->first;
+    const bool superseded = latestSize_[{path, mirrored}] != std::make_pair(w, h);
+    if (superseded && frame_ - it->second.lastUsed > frames) {
+      if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -134,6 +134,60 @@ TEST_F(ScreenshotTest, FlipTilingAndTextureOffsetMoveThePattern) {
   }
 }
 
+// Art is rasterised at the size it is drawn, each axis on its own, and copied
+// pixel for pixel: a sprite stretched away from its art's shape fills its box
+// exactly; repeats and shifted repeats meet without a column of background;
+// opaque art tinted see-through still lets the background show.
+TEST_F(ScreenshotTest, StretchedRepeatedAndTintedArtCoversItsBoxExactly) {
+  Camera& cam = AddCamera({0, 0, -10}, 5.f, kSkyColor);
+  SpriteRenderer& s = AddSprite("Band", "halves", {0.013f, 0.021f, 0}, {8.37f, 1.53f});
+  struct Case {
+    const char* name;
+    const char* art;
+    Vec2 tiling, offset;
+  };
+  const Case cases[] = {
+      {"stretched", "halves", {1, 1}, {0, 0}},
+      {"repeated", "red", {3.3f, 1}, {0, 0}},
+      {"repeated and shifted", "red", {2.7f, 1.6f}, {0.37f, 0.81f}},
+  };
+  for (const Case& k : cases) {
+    s.sprite = assets().GetSprite(k.art);
+    s.tiling = k.tiling;
+    s.textureOffset = k.offset;
+    auto shot = Screenshot();
+    const ScreenBox box = BoxOf(cam, s.transform().position(), s.size);
+    const float middle = 0.5f * (box.x0 + box.x1);
+    int uncovered = 0, outside = 0, red = 0, blue = 0;
+    for (int y = 0; y < shot->height(); ++y) {
+      for (int x = 0; x < shot->width(); ++x) {
+        const float yUp = static_cast<float>(shot->height() - 1 - y);
+        const Rgb p = shot->At(x, y);
+        // Where the halves meet inside a pixel, the art itself is partly see-through.
+        const bool seam = k.art == std::string("halves") && std::fabs(static_cast<float>(x) - middle) <= 1.5f;
+        const bool art = Near(p, kRed) || Near(p, kBlue) || seam;
+        red += Near(p, kRed);
+        blue += Near(p, kBlue);
+        if (box.Contains(static_cast<float>(x), yUp, -1.f) && !art) ++uncovered;
+        if (!box.Contains(static_cast<float>(x), yUp, 1.f) && !Near(p, kSky)) ++outside;
+      }
+    }
+    EXPECT_EQ(uncovered, 0) << k.name;
+    EXPECT_EQ(outside, 0) << k.name;
+    if (std::string(k.art) == "halves") {
+      EXPECT_NEAR(red, blue, 2 * (box.y1 - box.y0)) << "the halves meet in the middle";
+    }
+  }
+  s.sprite = assets().GetSprite("red");
+  s.tiling = {1, 1};
+  s.textureOffset = {};
+  s.color = Color{1, 1, 1, 0.5f};
+  auto shot = Screenshot();
+  const Vec3 c = cam.WorldToScreenPoint(s.transform().position());
+  const Rgb mixed = shot->AtScreen(c.x, c.y);
+  EXPECT_TRUE(Near(mixed, Rgb{(255 + kSky.r) / 2, kSky.g / 2, kSky.b / 2}, 6)) << mixed.r << "," << mixed.g << "," << mixed.b;
+}
+
 TEST_F(ScreenshotTest, RotatedSpriteTurnsAboutItsCentre) {
   Camera& cam = AddCamera({0, 0, -10}, 5.f, kSkyColor);
   SpriteRenderer& s = AddSprite("Band", "halves", {}, {6, 1});
