@@ -116,6 +116,8 @@ int GameApp::StartServices() {
   }
   VideoOptions video;
   video.headless = options_.headless;
+  // Nobody holds a pad to a headless run; its input comes from --input.
+  video.controllers = !options_.headless;
   video.iconPath = Desktop::FolderBesideProgram("assets") + "/sprites/icon.svg";
   std::string error;
   p.video = SdlVideo::Create(video, &error);

@@ -218,47 +218,55 @@ struct OggSource {
   static constexpr ov_callbacks kCallbacks{&Read, &Seek, nullptr, &Tell};
 };
 
-// Music and the longer effects, mixed down to mono as they are decoded.
+// Music and the longer effects, mixed down to mono as they are decoded. Only
+// the headers are read here (the stream's layout, channels, rate and length);
+// the decoder starts when the clip is first played.
 std::string ParseOgg(std::shared_ptr<const std::string> bytes, AudioClip* clip) {
-  OggSource source{bytes};
-  OggVorbis_File vf;
-  if (ov_open_callbacks(&source, &vf, nullptr, 0, OggSource::kCallbacks) != 0) return "not an Ogg Vorbis file";
-  const vorbis_info* info = ov_info(&vf, -1);
-  const ogg_int64_t total = ov_pcm_total(&vf, -1);
-  std::string fault;
-  if (!info || info->channels < 1 || info->channels > 2) fault = "not mono or stereo";
-  else if (info->rate < 1000 || info->rate > 192000) fault = "sample rate " + std::to_string(info->rate);
-  else if (total < 0) fault = "no length";
-  if (fault.empty()) {
-    clip->sampleRate = static_cast<int>(info->rate);
-    clip->announcedFrames = static_cast<size_t>(total);
-    const std::string name = clip->name;
-    clip->decode = [bytes, name](std::vector<int16_t>& out) {
-      OggSource src{bytes};
-      OggVorbis_File f;
-      if (ov_open_callbacks(&src, &f, nullptr, 0, OggSource::kCallbacks) != 0) return;
-      out.reserve(static_cast<size_t>(std::max<ogg_int64_t>(0, ov_pcm_total(&f, -1))));
-      float** pcm = nullptr;
-      int section = 0;
-      long n = 0;
-      while ((n = ov_read_float(&f, &pcm, 4096, &section)) != 0) {
-        if (n < 0) {
-          Log("assets: damaged sound \"" + name + "\": it stops early");
-          break;
-        }
-        const int channels = ov_info(&f, section)->channels;
-        for (long i = 0; i < n; ++i) {
-          float v = 0.f;
-          for (int c = 0; c < channels; ++c) v += pcm[c][i];
-          v = std::clamp(v / static_cast<float>(channels), -1.f, 1.f);
-          out.push_back(static_cast<int16_t>(std::lround(v * 32767.f)));
-        }
+  const std::string& b = *bytes;
+  // The first page holds the identification packet alone.
+  if (b.size() < 28 || b.compare(0, 4, "OggS") != 0) return "not an Ogg Vorbis file";
+  const size_t packet = 27 + static_cast<unsigned char>(b[26]);
+  if (b.size() < packet + 16 || b.compare(packet, 7, "\x01vorbis") != 0) return "not an Ogg Vorbis file";
+  const int channels = static_cast<unsigned char>(b[packet + 11]);
+  const auto rate = static_cast<long>(Le32(b, packet + 12));
+  // The length is the last page's position, in samples.
+  const size_t last = b.rfind("OggS");
+  uint64_t total = 0;
+  if (last != std::string::npos && last + 14 <= b.size())
+    total = static_cast<uint64_t>(Le32(b, last + 6)) | (static_cast<uint64_t>(Le32(b, last + 10)) << 32);
+  if (channels < 1 || channels > 2) return "not mono or stereo";
+  if (rate < 1000 || rate > 192000) return "sample rate " + std::to_string(rate);
+  if (total == 0 || total > (1ull << 40)) return "no length";
+  clip->sampleRate = static_cast<int>(rate);
+  clip->announcedFrames = static_cast<size_t>(total);
+  const std::string name = clip->name;
+  clip->decode = [bytes, name](std::vector<int16_t>& out) {
+    OggSource src{bytes};
+    OggVorbis_File f;
+    if (ov_open_callbacks(&src, &f, nullptr, 0, OggSource::kCallbacks) != 0) {
+      Log("assets: damaged sound \"" + name + "\": it cannot be decoded");
+      return;
+    }
+    out.reserve(static_cast<size_t>(std::max<ogg_int64_t>(0, ov_pcm_total(&f, -1))));
+    float** pcm = nullptr;
+    int section = 0;
+    long n = 0;
+    while ((n = ov_read_float(&f, &pcm, 4096, &section)) != 0) {
+      if (n < 0) {
+        Log("assets: damaged sound \"" + name + "\": it stops early");
+        break;
       }
-      ov_clear(&f);
-    };
-  }
-  ov_clear(&vf);
-  return fault;
+      const int channels = ov_info(&f, section)->channels;
+      for (long i = 0; i < n; ++i) {
+        float v = 0.f;
+        for (int c = 0; c < channels; ++c) v += pcm[c][i];
+        v = std::clamp(v / static_cast<float>(channels), -1.f, 1.f);
+        out.push_back(static_cast<int16_t>(std::lround(v * 32767.f)));
+      }
+    }
+    ov_clear(&f);
+  };
+  return std::string();
 }
 
 class FileAssets : public Assets {

@@ -227,7 +227,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
   }
   // Pads already plugged in arrive as "added" events too. Without the
   // subsystem the game simply sees no pads.
-  m.controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  m.controllersUp = options.controllers && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   m.controllers = std::make_unique<SdlControllers>();
   return v;
 }

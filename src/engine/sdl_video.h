@@ -19,12 +19,14 @@ namespace dd {
 class World;
 
 struct VideoOptions {
-  bool headless = false;  // SDL's dummy video driver, a software renderer on an offscreen surface
+  bool headless = false;  // SDL's dummy video driver; a software renderer on an offscreen surface when drawn
   int width = 1280;       // window size in screen coordinates (the headless surface is always 1280x720)
   int height = 720;
   std::string title = "Dribble Dash";
   std::string iconPath;  // an SVG drawn as the window's icon; none: the desktop's default
   bool vsync = true;
+  // Game controllers: SDL's joystick subsystem, its device scan and its thread.
+  bool controllers = true;
 };
 
 // Where the game area lies in a drawable of the given pixel size.
