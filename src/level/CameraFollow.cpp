@@ -8,17 +8,27 @@ namespace dd {
 void CameraFollow::Describe(ClassBuilder<CameraFollow>& c) {
   c.Field("target", &CameraFollow::target)
       .Field("offset", &CameraFollow::offset)
+      .Field("across", &CameraFollow::across)
       .Field("scenery", &CameraFollow::scenery)
       .Field("parallax", &CameraFollow::parallax);
 }
 
 void CameraFollow::Start() { Follow(); }
 
+// How far the view's centre is ahead of the target.
+float CameraFollow::Lead() {
+  const Camera* camera = gameObject().GetComponent<Camera>();
+  const ScreenSize& screen = world().screen();
+  if (across <= 0.f || !camera || screen.height <= 0) return offset.x;
+  const float width = 2.f * camera->orthographicSize * static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  return width * (0.5f - across);
+}
+
 void CameraFollow::LateUpdate() { Follow(); }
 
 void CameraFollow::Follow() {
   if (!target) return;
-  const float x = target->transform().position().x + offset.x;
+  const float x = target->transform().position().x + Lead();
   transform().SetPosition({x, offset.y, offset.z});
   for (size_t i = 0; i < scenery.size(); ++i) {
     SpriteRenderer* s = scenery[i];

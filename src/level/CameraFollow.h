@@ -18,6 +18,10 @@ class CameraFollow : public Component {
   // x: how far the view's centre runs ahead of the target; y and z: where
   // the camera stays.
   Vec3 offset{30.f, 34.f, -300.f};
+  // Where across the view the target stands, as a share of its width from
+  // the left (a third leaves room to see what comes); it holds on every
+  // screen shape, a wider one showing more ahead. 0: offset.x decides.
+  float across = 0.f;
   std::vector<SpriteRenderer*> scenery;
   std::vector<float> parallax;  // one rate per scenery sprite; missing ones are 1
 
@@ -27,6 +31,7 @@ class CameraFollow : public Component {
 
  private:
   void Follow();
+  float Lead();
 };
 
 }  // namespace dd

@@ -362,10 +362,11 @@ TEST_F(SceneKickTest, AKickAtACoinRowOverheadCollectsIt) {
   EXPECT_EQ(trace.Count("Coin"), 5);
 }
 
-// The jump button lies where a tap would make a fair kick, low and to the
-// right of the runner; a press on it is the button's. Pressed with the ball at
-// the foot, the button and Space both make the runner jump and leave the ball
-// to the dribble; only with the button hidden does a press there kick.
+// Wherever a button lies, a press on it is the button's: here the jump
+// button is put where a tap would make a fair kick, up ahead of the runner.
+// Pressed with the ball at the foot, the button and Space both make the
+// runner jump and leave the ball to the dribble; only with the button hidden
+// does a press there kick.
 TEST_F(SceneKickTest, APressOnTheJumpButtonJumpsAsSpaceDoesAndNeverKicks) {
   struct Case {
     const char* how;
@@ -380,8 +381,12 @@ TEST_F(SceneKickTest, APressOnTheJumpButtonJumpsAsSpaceDoesAndNeverKicks) {
     tw.Run(0.5f);  // dribbling
     ASSERT_LT(PlanarDistance(lm->foot->transform().position(), lm->ball->transform().position()), 7.f);
     GameObject* button = tw->FindByPath("HUD/ButtonJump");
-    const UIRect::Rect r = button->GetComponent<UIRect>()->CanvasRect();
-    const Vec2 at = Vec2{r.x + r.w / 2, r.y + r.h / 2} * Canvas::Scale(tw.world());
+    const Camera* camera = Camera::main(tw.world());
+    const Vec3 aim = camera->WorldToScreenPoint(lm->foot->transform().position() + Vec3{20.f, 8.f, 0.f});
+    const Vec2 at{aim.x, aim.y};
+    UIRect* rect = button->GetComponent<UIRect>();
+    rect->anchor = {0.f, 0.f};
+    rect->position = at * (1.f / Canvas::Scale(tw.world()));
     const std::string how = c.how;
     if (how == "button hidden") button->SetActive(false);
     const float y0 = RunnerAt().y;

@@ -77,7 +77,7 @@ TEST_F(DribbleLevelRunTest, TheAutoplayReachesTheTargetScore) {
 // A tap up and a little left of the foot kicks the ball up and back; the
 // runner runs on and the ball is left behind.
 TEST_F(DribbleLevelRunTest, ABallKickedUpAndBackIsLostOnDistance) {
-  dir.Write("kick.txt", "30 tap 330 60\n");
+  dir.Write("kick.txt", "30 tap 400 60\n");
   const Json s = Run("--frames 700 --input " + dir.path() + "/kick.txt");
   ASSERT_TRUE(s.is_object());
   EXPECT_EQ(s["level"]["PanelLose"], true);
@@ -87,16 +87,16 @@ TEST_F(DribbleLevelRunTest, ABallKickedUpAndBackIsLostOnDistance) {
   EXPECT_EQ(s["record"]["HighScore"], s["level"]["Score"]);
 }
 
-// The jump button's top left corner is where a tap makes a flat kick: a tap
-// just on it jumps and kicks nothing, a tap just above it kicks.
-TEST_F(DribbleLevelRunTest, ATapOnTheJumpButtonJumpsAndATapBesideItKicks) {
+// A tap on the jump button jumps and kicks nothing; a tap up ahead, with
+// the ball at the foot, kicks.
+TEST_F(DribbleLevelRunTest, ATapOnTheJumpButtonJumpsAndATapUpAheadKicks) {
   struct Case {
-    int y;  // of a 1280x720 screenshot; the button's top edge is at 492
+    int x, y;  // of a 1280x720 screenshot; the jump button's middle is at 1184, 634
     bool jumps, kicks;
-  } cases[] = {{496, true, false}, {486, false, true}};
+  } cases[] = {{1184, 634, true, false}, {900, 150, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
-    dir.Write("tap.txt", "200 tap 1065 " + std::to_string(c.y) + "\n");
+    dir.Write("tap.txt", "200 tap " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
     const std::string trace = dir.path() + "/trace.jsonl";
     Run("--frames 300 --input " + dir.path() + "/tap.txt --trace " + trace);
     int jumps = 0, kicks = 0;
@@ -111,9 +111,6 @@ TEST_F(DribbleLevelRunTest, ATapOnTheJumpButtonJumpsAndATapBesideItKicks) {
   }
 }
 
-// In Arabic the figures stand at the left end of their lines, where an
-// Arabic reader finishes; the captions themselves are as GetText shapes them
-// (checked in the world test), so here only the order is looked at.
 TEST_F(DribbleLevelRunTest, ArabicScoreLinesPutTheirNumbersOnTheLeft) {
   dir.Write("data/Data", Record(420, 0, false, 1, true));
   dir.Write("back.txt", "100 key escape\n");

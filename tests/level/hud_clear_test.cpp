@@ -1,0 +1,76 @@
+// The HUD never hides the play: through a long autoplay run of level "1",
+// with coins enough to show both power-up buttons, the runner (and the ball
+// while it is at his feet) never lies under a shown button, on the narrowest,
+// the usual and the widest screen the game supports; and the camera keeps
+// the runner about a third of the way across.
+#include <string>
+
+#include "level/AutoPlayer.h"
+#include "level_fixture.h"
+
+namespace dd::test {
+namespace {
+
+struct Shape {
+  const char* name;
+  ScreenSize screen;
+};
+
+class HudClearTest : public SceneFixture, public ::testing::WithParamInterface<Shape> {
+ protected:
+  // The canvas rectangle of a sprite as the camera shows it.
+  UIRect::Rect OnCanvas(const GameObject& o) {
+    const SpriteRenderer* s = o.GetComponent<SpriteRenderer>();
+    const Vec3 at = o.transform().position();
+    const Camera* camera = Camera::main(tw.world());
+    const Vec3 a = camera->WorldToScreenPoint(at - Vec3{s->size.x / 2, s->size.y / 2, 0.f});
+    const Vec3 b = camera->WorldToScreenPoint(at + Vec3{s->size.x / 2, s->size.y / 2, 0.f});
+    const float k = 1.f / Canvas::Scale(tw.world());
+    return {a.x * k, a.y * k, (b.x - a.x) * k, (b.y - a.y) * k};
+  }
+  static bool Meet(const UIRect::Rect& p, const UIRect::Rect& q) {
+    return p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
+  }
+  // The first shown button that `r` meets; "" when none.
+  std::string ButtonOver(const UIRect::Rect& r) {
+    for (GameObject* o : tw->Objects()) {
+      const Button* b = o->GetComponent<Button>();
+      const UIRect* rect = o->GetComponent<UIRect>();
+      if (b && rect && o->activeInHierarchy() && Meet(r, rect->CanvasRect())) return o->Path();
+    }
+    return "";
+  }
+};
+
+TEST_P(HudClearTest, NoButtonEverCoversTheRunnerOrTheBallAtHisFeet) {
+  tw->screen() = GetParam().screen;
+  Open(Record(0, 60));
+  AutoPlayer::AttachTo(tw.world());
+  const float width = Canvas::Size(tw.world()).x;
+  int frame = 0, checked = 0;
+  for (; frame < 3700 && !Shown(lm->PanelWin) && !Shown(lm->PanelLose); ++frame) {
+    tw.Step();
+    if (frame % 5 != 0) continue;
+    ++checked;
+    const UIRect::Rect runner = OnCanvas(*lm->player);
+    const std::string over = ButtonOver(runner);
+    ASSERT_EQ(over, "") << "frame " << frame << ": the runner is under it";
+    const float across = (runner.x + runner.w / 2) / width;
+    ASSERT_GT(across, 0.28f) << "frame " << frame;
+    ASSERT_LT(across, 0.39f) << "frame " << frame;
+    if (PlanarDistance(lm->foot->transform().position(), lm->ball->transform().position()) < 7.f) {
+      ASSERT_EQ(ButtonOver(OnCanvas(*lm->ball)), "") << "frame " << frame << ": the ball at his feet is under it";
+    }
+  }
+  EXPECT_TRUE(Shown(lm->SuperJumpButton) || lm->SuperJumplUse) << "the power-ups were on show";
+  EXPECT_TRUE(Shown(lm->PanelWin)) << "the run was played to its end";
+  EXPECT_GT(checked, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudClearTest,
+                         ::testing::Values(Shape{"FourByThree", {960, 720}}, Shape{"Wide", {1280, 720}},
+                                           Shape{"TwentyOneByNine", {1680, 720}}),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace dd::test
