@@ -4,6 +4,7 @@
 #include "core/core_registration.h"
 #include "engine/engine_registration.h"
 #include "level/level_registration.h"
+#include "menu/menu_registration.h"
 #include "training/training_registration.h"
 
 namespace dd {
@@ -15,6 +16,7 @@ void RegisterAllComponents() {
     RegisterAdsComponents();
     RegisterLevelComponents();
     RegisterTrainingComponents();
+    RegisterMenuComponents();
     return true;
   }();
   (void)done;

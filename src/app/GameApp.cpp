@@ -14,6 +14,9 @@
 #include "engine/file_store.h"
 #include "engine/memory_store.h"
 #include "engine/notice_overlay.h"
+#include "engine/icmp_ping.h"
+#include "engine/local_game_services.h"
+#include "engine/local_push.h"
 #include "engine/sdl_video.h"
 #include "platform/ads.h"
 #include "platform/application.h"
@@ -52,6 +55,9 @@ struct GameApp::Parts {
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<FixedApplication> app;
   std::unique_ptr<AdsSdk> ads;
+  std::unique_ptr<IcmpNetwork> net;
+  std::unique_ptr<LocalGameServices> gameServices;
+  std::unique_ptr<LocalPush> push;
   std::unique_ptr<World> world;
   std::unique_ptr<InputRecorder> recorder;  // watches the world: torn down before it
 
@@ -131,6 +137,10 @@ int GameApp::StartServices() {
   p.assets = CreateFileAssets(Desktop::FolderBesideProgram("assets"));
   p.app = std::make_unique<FixedApplication>(options_.language.value_or(Desktop::PreferredLanguage()));
   if (hooks_.adNetwork) p.ads = hooks_.adNetwork(options_.ads);
+  p.net = std::make_unique<IcmpNetwork>();
+  p.gameServices = std::make_unique<LocalGameServices>(*p.store, LocalGameServices::DesktopPlayerName());
+  p.gameServices->SetLanguage(hooks_.gameInArabic);
+  p.push = std::make_unique<LocalPush>();
 
   RegisterAllComponents();
   Services s;
@@ -139,6 +149,9 @@ int GameApp::StartServices() {
   s.audio = p.audio.get();
   s.ads = p.ads.get();
   s.assets = p.assets.get();
+  s.net = p.net.get();
+  s.gameServices = p.gameServices.get();
+  s.push = p.push.get();
   s.scenesDir = Desktop::FolderBesideProgram("scenes");
   // The command line's seed, else a recording's, else a new one.
   const uint64_t seed = options_.seed ? *options_.seed : script_.seed() ? *script_.seed() : FreshSeed();
@@ -213,6 +226,7 @@ bool GameApp::RunOneFrame(float dt, int& exitCode) {
   }
   for (const auto& hook : hooks_.afterFrame) hook(w);
   p.notices.Tick(w);
+  p.gameServices->Tick(w);
   if (p.app->quitRequested) {
     NoteQuit("application");
     return false;
@@ -271,7 +285,7 @@ int GameApp::Finish() {
     }
   }
   if (options_.summary) {
-    std::cout << RunSummary::Line(RunSummary::Build(w, hooks_.levelReport)) << std::endl;
+    std::cout << RunSummary::Line(RunSummary::Build(w, hooks_.levelReport, hooks_.menuReport)) << std::endl;
   }
   if (!options_.screenshot.empty()) {
     std::string error;

@@ -28,8 +28,13 @@ struct AppHooks {
   std::vector<std::function<void(World&)>> sceneLoaded;
   // Called after every frame that ran (an outside service's clock).
   std::vector<std::function<void(World&)>> afterFrame;
-  // The level controller's figures for the summary (see RunSummary).
+  // The level controller's figures and the menu controller's state for the
+  // summary (see RunSummary).
   RunSummary::LevelReport levelReport;
+  RunSummary::MenuReport menuReport;
+  // Whether the game speaks Arabic now: the language of the game-services
+  // client's own screens. English without it.
+  std::function<bool()> gameInArabic;
   // Makes the ad network the run talks to (--ads); without it the world has
   // no ad network.
   std::function<std::unique_ptr<AdsSdk>(AdNetworkChoice)> adNetwork;

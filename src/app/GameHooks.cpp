@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "core/GameManager.h"
 #include "engine/offline_ads.h"
 #include "level/AutoPlayer.h"
 #include "level/level_registration.h"
+#include "menu/MenuAutoPlayer.h"
+#include "menu/menu_registration.h"
 #include "training/TrainingAutoPlayer.h"
 
 namespace dd {
@@ -25,12 +28,16 @@ void InstallGameHooks(const AppOptions& options, AppHooks& hooks) {
     if (*network) (*network)->Tick(w);
   });
   // Every scene's runner is played by the built-in autoplay; the training
-  // has its own, which answers the lessons.
+  // has its own, which answers the lessons; in the menu the start button is
+  // pressed.
   if (options.autoplay)
     hooks.sceneLoaded.push_back([](World& w) {
       if (!TrainingAutoPlayer::AttachTo(w)) AutoPlayer::AttachTo(w);
+      MenuAutoPlayer::AttachTo(w);
     });
   hooks.levelReport = [](World& w) { return LevelSummary(w); };
+  hooks.menuReport = [](World& w) { return MenuSummary(w); };
+  hooks.gameInArabic = [] { return GameManager::instance && GameManager::instance->LoadGame().isArabic; };
 }
 
 }  // namespace dd

@@ -25,7 +25,7 @@ void CollectLabels(const GameObject& o, Json& out) {
 
 }  // namespace
 
-Json RunSummary::Build(World& w, const LevelReport& level) {
+Json RunSummary::Build(World& w, const LevelReport& level, const MenuReport& menu) {
   Json s = Json::object();
   s["scene"] = w.activeSceneName();
   s["frame"] = w.frame();
@@ -35,6 +35,10 @@ Json RunSummary::Build(World& w, const LevelReport& level) {
   if (level) {
     Json figures = level(w);
     if (!figures.is_null()) s["level"] = std::move(figures);
+  }
+  if (menu) {
+    Json state = menu(w);
+    if (!state.is_null()) s["menu"] = std::move(state);
   }
   s["labels"] = Labels(w);
   return s;

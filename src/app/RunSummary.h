@@ -2,7 +2,8 @@
 // The --summary line: the state of a run in text form, for scripts and tests.
 //
 //   {"scene":..., "frame":..., "time":..., "timeScale":..., "record":...,
-//    "level":{...} (only while a level controller runs), "labels":{...}}
+//    "level":{...} (only while a level controller runs),
+//    "menu":{...} (only while a menu controller runs), "labels":{...}}
 //
 // `frame` is the number of frames run; `time` is game time, the scaled
 // seconds since the process started (Time::time), rounded to microseconds so
@@ -28,8 +29,11 @@ class RunSummary {
   // The level controller's figures (Score, Coin, TargetScore, PanelLose,
   // PanelWin), or null where no level controller runs. Set by the level work.
   using LevelReport = std::function<Json(World&)>;
+  // The menu controller's state (thereIsConnection, signedIn, levels), or
+  // null where no menu controller runs. Set by the menu work.
+  using MenuReport = std::function<Json(World&)>;
 
-  static Json Build(World& w, const LevelReport& level = nullptr);
+  static Json Build(World& w, const LevelReport& level = nullptr, const MenuReport& menu = nullptr);
   static Json Record(KeyValueStore& store);
   static Json Labels(World& w);
   // The one line printed at exit (compact, no trailing newline).

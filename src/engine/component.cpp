@@ -13,7 +13,8 @@ void Component::SetEnabled(bool e) {
 void Component::Invoke(const std::string& method, float delay) { InvokeRepeating(method, delay, -1.f); }
 
 void Component::InvokeRepeating(const std::string& method, float delay, float period) {
-  if (!Class().FindMethod(method)) {
+  const ClassInfo::Method* m = Class().FindMethod(method);
+  if (!m || !m->call) {
     Log("timer: " + Class().name + " has no method \"" + method + "\"");
     return;
   }
@@ -39,8 +40,15 @@ bool Component::IsInvoking(const std::string& method) const {
 
 bool Component::CallMethod(const std::string& method) {
   const ClassInfo::Method* m = Class().FindMethod(method);
-  if (!m) return false;
+  if (!m || !m->call) return false;
   m->call(*this);
+  return true;
+}
+
+bool Component::CallMethod(const std::string& method, GameObject* argument) {
+  const ClassInfo::Method* m = Class().FindMethod(method);
+  if (!m || !m->callWith) return false;
+  m->callWith(*this, argument);
   return true;
 }
 

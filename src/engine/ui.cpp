@@ -105,7 +105,7 @@ std::string MemberString(const Json& j, const char* key, LoadContext& ctx) {
 void FieldCodec<ButtonBinding>::Read(const Json& j, ButtonBinding& v, LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail("expected {\"target\", \"component\", \"method\"}");
   for (const auto& [key, value] : j.items())
-    if (key != "target" && key != "component" && key != "method") FailUnknownMember(ctx, key);
+    if (key != "target" && key != "component" && key != "method" && key != "argument") FailUnknownMember(ctx, key);
   const std::string path = MemberString(j, "target", ctx);
   v.component = MemberString(j, "component", ctx);
   v.method = MemberString(j, "method", ctx);
@@ -115,17 +115,29 @@ void FieldCodec<ButtonBinding>::Read(const Json& j, ButtonBinding& v, LoadContex
   if (!info) ctx.Fail("unknown component \"" + v.component + "\"");
   if (!v.target || !FindByClassName(*v.target, v.component))
     ctx.Fail("object \"" + path + "\" has no " + v.component);
-  if (!info->FindMethod(v.method)) ctx.Fail(v.component + " has no method \"" + v.method + "\"");
+  const ClassInfo::Method* m = info->FindMethod(v.method);
+  if (!m) ctx.Fail(v.component + " has no method \"" + v.method + "\"");
+  v.hasArgument = j.contains("argument");
+  if (v.hasArgument != static_cast<bool>(m->callWith))
+    ctx.Fail(v.component + "." + v.method + (m->callWith ? " needs" : " takes no") + " \"argument\" object");
+  if (v.hasArgument) {
+    const std::string argument = MemberString(j, "argument", ctx);
+    v.argument = ctx.ResolveObject(argument);
+    if (!v.argument) ctx.Fail("no object \"" + argument + "\" for the argument of " + v.method);
+  }
 }
 
 void FieldCodec<ButtonBinding>::Copy(const ButtonBinding& s, ButtonBinding& d, const CloneMap& m) {
   d = s;
   d.target = m.Map(s.target);
   if (d.target != s.target) d.targetId = d.target ? d.target->id() : 0;
+  d.argument = m.Map(s.argument);
 }
 
 Json FieldCodec<ButtonBinding>::Dump(const ButtonBinding& v) {
-  return Json::object({{"target", ObjectRefText(v.target)}, {"component", v.component}, {"method", v.method}});
+  Json j = Json::object({{"target", ObjectRefText(v.target)}, {"component", v.component}, {"method", v.method}});
+  if (v.hasArgument) j["argument"] = ObjectRefText(v.argument);
+  return j;
 }
 
 void Button::Click() {
@@ -141,7 +153,8 @@ void Button::Click() {
       continue;
     }
     Component* c = FindByClassName(*b.target, b.component);
-    if (!c || !c->CallMethod(b.method))
+    const bool called = c && (b.hasArgument ? c->CallMethod(b.method, b.argument) : c->CallMethod(b.method));
+    if (!called)
       Log("button " + gameObject().Path() + ": cannot call " + b.component + "." + b.method);
   }
   const auto listeners = listeners_;

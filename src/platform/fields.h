@@ -325,9 +325,12 @@ class ClassInfo {
     std::function<void(const Component&, Component&, const CloneMap&)> copy;
     std::function<Json(const Component&)> dump;
   };
+  // A method called by name: without an argument (timers, buttons, animation
+  // events) or, for buttons only, with the scene object the binding names.
   struct Method {
     std::string name;
-    std::function<void(Component&)> call;
+    std::function<void(Component&)> call;                   // empty when it takes an object
+    std::function<void(Component&, GameObject*)> callWith;  // empty when it takes none
   };
 
   std::string name;
@@ -367,7 +370,13 @@ class ClassBuilder {
 
   // A method that timers, buttons and animation events may call by name.
   ClassBuilder& Method(const char* name, void (T::*method)()) {
-    info_.methods.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    info_.methods.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }, nullptr});
+    return *this;
+  }
+  // A button handler that is given a scene object (the binding's "argument").
+  ClassBuilder& Method(const char* name, void (T::*method)(GameObject*)) {
+    info_.methods.push_back(
+        {name, nullptr, [method](Component& c, GameObject* o) { (static_cast<T&>(c).*method)(o); }});
     return *this;
   }
 

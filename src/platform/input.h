@@ -76,6 +76,10 @@ class Input {
   // the watcher (a recording of the run); none: nothing is passed on.
   void SetWatcher(std::function<void(const InputEvent&)> watcher) { watcher_ = std::move(watcher); }
 
+  // ---- taken by a screen that sits over the game (a service's own screen)
+  // The key counts as not gone down for whatever reads it later this frame.
+  void TakeKeyDown(Key k) { down_[static_cast<int>(k)] = false; }
+
  private:
   bool down_[static_cast<int>(Key::Count)]{};
   bool held_[static_cast<int>(Key::Count)]{};

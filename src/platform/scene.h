@@ -29,6 +29,9 @@ class AdsSdk;
 class Assets;
 class Physics2D;
 class WorldAccess;  // the engine's own door into worlds and objects (src/engine)
+class Network;
+class GameServices;
+class PushClient;
 struct Collision2D;
 class Collider2D;
 
@@ -175,8 +178,10 @@ class Component {
   void CancelInvoke(const std::string& method);  // every pending call of that name here
   void CancelInvoke();                           // every pending call here
   bool IsInvoking(const std::string& method) const;
-  // Calls a listed method at once; returns false when the class has none of that name.
+  // Calls a listed method at once; returns false when the class has none of
+  // that name taking no argument (or, with `argument`, taking an object).
   bool CallMethod(const std::string& method);
+  bool CallMethod(const std::string& method, GameObject* argument);
 
   void StartRoutine(std::unique_ptr<Routine> r);
 
@@ -214,6 +219,10 @@ struct Services {
   AudioDevice* audio = nullptr;
   AdsSdk* ads = nullptr;
   Assets* assets = nullptr;
+  // The online services; none: the game sees a device without them.
+  Network* net = nullptr;
+  GameServices* gameServices = nullptr;
+  PushClient* push = nullptr;
   std::string scenesDir = "scenes";
 };
 

@@ -80,13 +80,17 @@ class Text : public Component {
 
 // A scene binding of a button: a method of a component on an object. In a
 // scene file {"target": "Path/To/Object", "component": "ClassName", "method":
-// "Name"}; the loader checks that the object carries the class and that the
-// class lists the method.
+// "Name"}, with "argument": "Path/To/Other" for a method that is given a
+// scene object; the loader checks that the object carries the class, that
+// the class lists the method, and that an argument is there exactly when the
+// method takes one.
 struct ButtonBinding {
   GameObject* target = nullptr;
   uint64_t targetId = 0;  // the target's id, so a destroyed target is skipped
   std::string component;
   std::string method;
+  bool hasArgument = false;
+  GameObject* argument = nullptr;
 
   static ButtonBinding To(GameObject& target, std::string component, std::string method);
 };

@@ -1,0 +1,28 @@
+#include "menu/PlayerMainMenu.h"
+
+namespace dd {
+
+void PlayerMainMenu::Describe(ClassBuilder<PlayerMainMenu>& c) {
+  c.Field("Speed", &PlayerMainMenu::Speed).Field("speedPlayer", &PlayerMainMenu::speedPlayer);
+}
+
+void PlayerMainMenu::Start() { rigidbody = gameObject().GetComponent<Rigidbody2D>(); }
+
+// The velocity set last step is applied, then the next one is taken with the
+// vertical part as the body has it now; so each step starts with no vertical
+// speed and gravity only pulls within one step.
+void PlayerMainMenu::FixedUpdate() {
+  const float d = world().time().deltaTime;
+  rigidbody->SetVelocity({speedPlayer.x * d, speedPlayer.y * d});
+  speedPlayer = {Speed * 100.f, rigidbody->velocity().y, 0.f};
+}
+
+// The first touch makes the ball the runner's; every touch pushes it on.
+void PlayerMainMenu::OnCollisionEnter2D(const Collision2D& collision) {
+  GameObject* other = collision.gameObject;
+  if (!other) return;
+  if (other->CompareTag("Ball")) other->SetTag("ReadyBall");
+  if (other->CompareTag("ReadyBall") && collision.rigidbody) collision.rigidbody->AddForce({kBallPush, 0.f});
+}
+
+}  // namespace dd
