@@ -74,7 +74,7 @@ TEST_F(DribbleRunTest, HeadlessRunOfTheTitleScreenWritesAScreenshotAndTheSummary
   EXPECT_EQ(s["frame"], 30);
   EXPECT_DOUBLE_EQ(s["time"].get<double>(), 0.5);
   EXPECT_EQ(s["labels"]["Canvas/Title"], "Dribble Dash") << s.dump();
-  EXPECT_EQ(s["labels"]["Canvas/ButtonQuit/Text"], "Quit") << s.dump();
+  EXPECT_EQ(s["labels"]["Canvas/ScorePlate/TextScore"], "High Score : 0") << s.dump();
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/dribble.log"));
 }
 

@@ -17,6 +17,9 @@ TestWorld::TestWorld(TestWorldOptions options) : app_(options.language), audio_(
   s.audio = audio_.get();
   s.assets = assets_.get();
   s.ads = options.ads;
+  s.net = options.net;
+  s.gameServices = options.gameServices;
+  s.push = options.push;
   s.scenesDir = options.scenesDir;
   world_ = std::make_unique<World>(s, options.seed);
 }

@@ -20,6 +20,10 @@ struct TestWorldOptions {
   uint64_t seed = 1;
   // The ad network the world reaches (not owned); none: the game has no ads.
   AdsSdk* ads = nullptr;
+  // The online services the world reaches (not owned); none: a device without them.
+  Network* net = nullptr;
+  GameServices* gameServices = nullptr;
+  PushClient* push = nullptr;
 
   static TestWorldOptions Scenes(std::string dir) {
     TestWorldOptions o;

@@ -1,0 +1,258 @@
+// The menu controller on the shipped menu scene: the unlock grid, the start
+// button, the switches, the language switch, the free coins and the Back key.
+#include <array>
+
+#include "menu_fixture.h"
+
+namespace dd::test {
+namespace {
+
+constexpr const char* kSettings = "Canvas/ButtonSettings";
+constexpr const char* kSound = "Canvas/SettingPanel/Box/SoundSwitch";
+constexpr const char* kMusic = "Canvas/SettingPanel/Box/MusicSwitch";
+constexpr const char* kLanguage = "Canvas/SettingPanel/Box/ButtonLanguage";
+
+using MenuTest = MenuFixture;
+
+TEST_F(MenuTest, FirstLaunchLocksEveryLevelHidesTheFreeGoldAndStartsTheTraining) {
+  Open("");
+  for (GameObject* level : menu->LevelButtons()) EXPECT_TRUE(IsLocked(level)) << level->name();
+  EXPECT_FALSE(Shown(menu->ButtonFreeGold));
+  EXPECT_FALSE(Shown(&menu->TextFreeGold->gameObject()));
+  EXPECT_EQ(menu->TextScore->text, "High Score : 0");
+  EXPECT_EQ(menu->TextCoin->text, "0");
+  EXPECT_EQ(menu->TextLanguage->text, "Arabic");
+  EXPECT_EQ(menu->TextScore->font->name, "DejaVuSans-Bold");
+  // English hears "Music1" as "Music5".
+  EXPECT_EQ(trace.Count("Music5"), 1);
+  EXPECT_FALSE(tw.store().HasKey("Data")) << "opening the menu saves nothing";
+
+  Click("Canvas/ButtonStart");
+  EXPECT_EQ(tw->activeSceneName(), "Trainning");
+  EXPECT_EQ(trace.Count("Click"), 1);
+}
+
+TEST_F(MenuTest, TheUnlockGridAndTheStartButtonFollowTheStoredRecord) {
+  struct Case {
+    const char* name;
+    bool firstTime;
+    int level;
+    std::array<const char*, 5> buttons;  // "open", "locked" or "scene" (as the scene has it)
+    const char* starts;
+  };
+  const Case cases[] = {
+      {"after the training", false, 1, {"open", "locked", "locked", "locked", "locked"}, "1"},
+      {"level 3 reached", false, 3, {"open", "open", "open", "locked", "locked"}, "3"},
+      {"every level reached", false, 5, {"open", "open", "open", "open", "open"}, "5"},
+      {"level 4 before the training", true, 4, {"locked", "open", "open", "open", "locked"}, "Trainning"},
+      // Values the game never stores: the list stays as the scene has it,
+      // the start button takes the nearest level there is.
+      {"level 0", false, 0, {"open", "scene", "scene", "scene", "scene"}, "1"},
+      {"level 6", false, 6, {"open", "scene", "scene", "scene", "scene"}, "5"},
+      {"level -1", false, -1, {"open", "scene", "scene", "scene", "scene"}, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Saved7 r = Trained(c.level);
+    r.firstTime = c.firstTime;
+    tw.store().SetString("Data", RecordText(r));
+    tw->LoadSceneNow("MainMenu");
+    Find();
+    // Before start-up, levels 2 to 5 are made to look open, so that buttons
+    // left as the scene has them can be told from buttons locked by the menu.
+    for (GameObject* level : {menu->level_2, menu->level_3, menu->level_4, menu->level_5}) {
+      ASSERT_TRUE(IsLocked(level)) << "the scene file locks " << level->name();
+      level->GetComponent<Image>()->sprite = menu->unloclLevel;
+      level->GetComponent<Button>()->interactable = true;
+    }
+    Step();
+    const auto levels = menu->LevelButtons();
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const std::string want = c.buttons[i];
+      const bool asWanted = want == "locked" ? IsLocked(levels[i]) : IsOpen(levels[i]);
+      EXPECT_TRUE(asWanted) << "level " << i + 1 << " should be " << want;
+    }
+    EXPECT_EQ(Shown(menu->ButtonFreeGold), !c.firstTime);
+    if (std::string(c.starts) == "Trainning") continue;  // the training's own scene is tested above
+    Click("Canvas/ButtonStart");
+    EXPECT_EQ(tw->activeSceneName(), c.starts);
+  }
+}
+
+TEST_F(MenuTest, AfterTheTrainingTheCoinsAndTheFreeGoldShow) {
+  Open(Trained());
+  EXPECT_EQ(menu->TextCoin->text, "200");
+  EXPECT_TRUE(Shown(menu->ButtonFreeGold));
+  EXPECT_EQ(menu->TextFreeGold->text, "watch video to get 25 gold++");
+  EXPECT_TRUE(Shown(&menu->TextFreeGold->gameObject()));
+}
+
+TEST_F(MenuTest, StartingHidesTheMenuAndStopsTheMusicBeforeTheLevelLoads) {
+  Open(Trained(2));
+  SoundManager& sm = *SoundManager::instance;
+  ASSERT_TRUE(sm.Find("Music5")->source->isPlaying());
+  ASSERT_TRUE(QueueClick(tw.world(), "Canvas/ButtonStart"));
+  bool hiddenThenLoaded = false;
+  tw->onSceneLoaded = [&](const std::string& name) { hiddenThenLoaded = name == "2"; };
+  Step();
+  EXPECT_TRUE(hiddenThenLoaded);
+  EXPECT_FALSE(sm.Find("Music5")->source->isPlaying());
+  EXPECT_EQ(trace.Count("Click"), 1);
+}
+
+TEST_F(MenuTest, APickedLevelLoadsWithoutAClick) {
+  Open(Trained(3));
+  Click("Canvas/ButtonLevels");
+  EXPECT_TRUE(Shown(menu->ScrollLevel));
+  trace.Clear();
+  Click("Canvas/ScrollLevel/Box/List/2");
+  EXPECT_EQ(tw->activeSceneName(), "2");
+  EXPECT_EQ(trace.Count("Click"), 0);
+}
+
+TEST_F(MenuTest, ALockedLevelIgnoresItsClick) {
+  Open(Trained(2));
+  Click("Canvas/ButtonLevels");
+  Click("Canvas/ScrollLevel/Box/List/4");
+  EXPECT_EQ(tw->activeSceneName(), "MainMenu");
+}
+
+TEST_F(MenuTest, TheCloseButtonsCloseTheSettingsAndTheLevelList) {
+  Open(Trained());
+  Click(kSettings);
+  EXPECT_TRUE(Shown(menu->SettingPanel));
+  Click("Canvas/SettingPanel/Box/ButtonClose");
+  EXPECT_FALSE(Shown(menu->SettingPanel));
+  Click("Canvas/ButtonLevels");
+  Click("Canvas/ScrollLevel/Box/ButtonClose");
+  EXPECT_FALSE(Shown(menu->ScrollLevel));
+  EXPECT_EQ(trace.Count("Click"), 4);
+}
+
+TEST_F(MenuTest, TheSoundSwitchClicksOnlyWhileSoundWasOnAndSavesOneChange) {
+  Saved7 r = Trained(3, 120);
+  r.highScore = 77;
+  Open(r);
+  EXPECT_EQ(menu->imageSound->color, MainMenuManager::On());
+  Click(kSettings);
+  trace.Clear();
+
+  Click(kSound);
+  EXPECT_EQ(trace.Count("Click"), 1);
+  r.sound = false;
+  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  EXPECT_EQ(menu->imageSound->color, MainMenuManager::Off());
+
+  trace.Clear();
+  Click(kSound);
+  EXPECT_EQ(trace.Count("Click"), 0);
+  r.sound = true;
+  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  EXPECT_EQ(menu->imageSound->color, MainMenuManager::On());
+}
+
+TEST_F(MenuTest, MusicSwitchedOnWithSoundOffIsSilentUntilTheNextMenu) {
+  Saved7 r = Trained();
+  r.music = false;
+  r.sound = false;
+  Open(r);
+  EXPECT_EQ(menu->imageMusic->color, MainMenuManager::Off());
+  Click(kSettings);
+  Click(kMusic);
+  r.music = true;
+  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  EXPECT_EQ(menu->imageMusic->color, MainMenuManager::On());
+  Step(30);
+  EXPECT_TRUE(trace.sounds.empty()) << trace.sounds.front();
+}
+
+TEST_F(MenuTest, MusicSwitchedOffStopsTheTrackAndSwitchedOnPlaysTheMusicSound) {
+  Saved7 r = Trained();
+  Open(r);
+  SoundManager& sm = *SoundManager::instance;
+  Click(kSettings);
+  Click(kMusic);
+  EXPECT_FALSE(Saved().isMusic);
+  EXPECT_FALSE(sm.Find("Music5")->source->isPlaying());
+  EXPECT_EQ(menu->imageMusic->color, MainMenuManager::Off());
+  trace.Clear();
+  Click(kMusic);
+  EXPECT_TRUE(Saved().isMusic);
+  EXPECT_EQ(trace.sounds, (std::vector<std::string>{"Click", "Music"}));
+  EXPECT_FALSE(sm.Find("Music5")->source->isPlaying()) << "the menu track waits for the next start-up";
+}
+
+TEST_F(MenuTest, TheLanguageSwitchSavesThenRebuildsTheMenuInArabic) {
+  Saved7 r = Trained(2, 90);
+  r.highScore = 40;
+  Open(r);
+  Click(kSettings);
+  trace.Clear();
+  Click(kLanguage);
+  r.arabic = true;
+  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  EXPECT_EQ(trace.scenes, std::vector<std::string>{"MainMenu"});
+  EXPECT_EQ(trace.Count("Click"), 1);
+
+  Find();  // the new menu
+  Step();
+  EXPECT_EQ(menu->TextLanguage->text, "English");
+  EXPECT_EQ(menu->TextScore->font->name, "NotoSansArabic-Bold");
+  EXPECT_EQ(menu->TextFreeGold->font->name, "NotoSansArabic-Bold");
+  EXPECT_EQ(menu->TextCoin->font->name, "DejaVuSans-Bold");
+  EXPECT_EQ(menu->TextScore->text, Text(Words::HIGHSCORE) + " : 40");
+  EXPECT_EQ(menu->TextFreeGold->text, Text(Words::FREEGOLD));
+  EXPECT_NE(menu->TextFreeGold->text, "watch video to get 25 gold++");
+  EXPECT_FALSE(Shown(menu->SettingPanel)) << "a rebuilt menu starts with its panels closed";
+  EXPECT_EQ(trace.Count("Music1"), 1) << "Arabic plays the menu track itself";
+
+  Click(kSettings);
+  Click(kLanguage);
+  EXPECT_FALSE(Saved().isArabic);
+}
+
+TEST_F(MenuTest, AVideoRewardGivesTwentyFiveCoinsOncePerFrame) {
+  Open(Trained(1, 200));
+  trace.Clear();
+  GameManager::instance->isReward = true;
+  GameManager::instance->isReward = true;  // two payouts before one frame: one flag
+  Step();
+  EXPECT_FALSE(GameManager::instance->isReward);
+  EXPECT_EQ(Saved().coinCount, 225);
+  EXPECT_EQ(menu->TextCoin->text, "225");
+  EXPECT_EQ(trace.Count("Win"), 1);
+  Saved7 want = Trained(1, 225);
+  EXPECT_EQ(tw.store().GetString("Data"), RecordText(want));
+  Step(5);
+  EXPECT_EQ(Saved().coinCount, 225);
+  EXPECT_EQ(trace.Count("Win"), 1);
+}
+
+TEST_F(MenuTest, TheFreeGoldButtonAsksForTheVideoAndGrantsNothingItself) {
+  Open(Trained());
+  ads.rewarded().CompleteLoad();
+  Click("Canvas/ButtonFreeGold");
+  EXPECT_EQ(ads.rewardedShows(), 1);
+  EXPECT_EQ(trace.Count("Click"), 1);
+  EXPECT_EQ(Saved().coinCount, 200);
+  ads.rewarded().PlayToEnd();
+  Step();
+  EXPECT_EQ(Saved().coinCount, 225);
+}
+
+TEST_F(MenuTest, TheBackKeyAndTheExitButtonQuit) {
+  Open(Trained());
+  trace.Clear();
+  tw.input().KeyDown(Key::Escape);
+  Step();
+  EXPECT_TRUE(tw.app().quitRequested);
+  EXPECT_EQ(trace.Count("Click"), 1);
+
+  tw.app().quitRequested = false;
+  tw.input().KeyUp(Key::Escape);
+  Click("Canvas/ButtonQuit");
+  EXPECT_TRUE(tw.app().quitRequested);
+}
+
+}  // namespace
+}  // namespace dd::test
