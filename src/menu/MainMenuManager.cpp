@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "build_settings.h"
 #include "core/GameManager.h"
+#include "core/NumberLabel.h"
 #include "core/SoundManager.h"
 #include "platform/application.h"
 #include "platform/input.h"
@@ -123,7 +124,7 @@ void MainMenuManager::Start() {
   imageSound->color = Saved().isSound ? On() : Off();
   imageMusic->color = Saved().isMusic ? On() : Off();
 
-  TextScore->text = GameManager::instance->GetText(Words::HIGHSCORE) + " : " + std::to_string(Saved().HighScore);
+  TextScore->text = NumberLabel::Of(Words::HIGHSCORE, " : ", Saved().HighScore);
   TextCoin->text = std::to_string(Saved().coinCount);
   TextFreeGold->text = GameManager::instance->GetText(Words::FREEGOLD);
 

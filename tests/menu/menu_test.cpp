@@ -200,7 +200,8 @@ TEST_F(MenuTest, TheLanguageSwitchSavesThenRebuildsTheMenuInArabic) {
   EXPECT_EQ(menu->TextScore->font->name, "NotoSansArabic-Bold");
   EXPECT_EQ(menu->TextFreeGold->font->name, "NotoSansArabic-Bold");
   EXPECT_EQ(menu->TextCoin->font->name, "DejaVuSans-Bold");
-  EXPECT_EQ(menu->TextScore->text, Text(Words::HIGHSCORE) + " : 40");
+  // In Arabic the number stands where the reader finishes, on the left.
+  EXPECT_EQ(menu->TextScore->text, "40 : " + Text(Words::HIGHSCORE));
   EXPECT_EQ(menu->TextFreeGold->text, Text(Words::FREEGOLD));
   EXPECT_NE(menu->TextFreeGold->text, "watch video to get 25 gold++");
   EXPECT_FALSE(Shown(menu->SettingPanel)) << "a rebuilt menu starts with its panels closed";
