@@ -493,8 +493,12 @@ void World::ClearScene() {
     if (!o->transform().parent() && !o->persistent_) roots.push_back(o.get());
   for (GameObject* o : roots) DestroyNow(*o);
   templates_.clear();
+  // Objects asked to go that went with the scene are freed already: they are
+  // told by address, never read.
+  std::unordered_set<const GameObject*> live;
+  for (const auto& o : objects_) live.insert(o.get());
   toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(),
-                                  [&](GameObject* o) { return byId_.count(o->id()) == 0; }),
+                                  [&](GameObject* o) { return live.count(o) == 0; }),
                    toDestroy_.end());
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [&](const DelayedDestroy& d) { return byId_.count(d.objectId) == 0; }),

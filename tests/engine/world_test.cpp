@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AllComponents.h"
 #include "probes.h"
 #include "support/test_world.h"
 
@@ -230,6 +231,18 @@ TEST_F(WorldTest, RandomDrawsAreHalfOpenAndReproducible) {
   }
   EXPECT_TRUE(sawLow && sawHigh);
   EXPECT_EQ(a.Range(3, 3), 3);
+}
+
+// Loads one after the other between frames: the copies of the kept managers
+// that the previous load asked to go are cleared with that scene, never read
+// after they are freed (the sanitizer build catches a read).
+TEST_F(WorldTest, BackToBackLoadsLeaveOneOfEachKeptManager) {
+  RegisterAllComponents();
+  for (int i = 0; i < 3; ++i) tw->LoadSceneNow("MainMenu");
+  tw.Step();
+  int managers = 0;
+  for (GameObject* o : tw->Objects()) managers += o->name() == "GameManager";
+  EXPECT_EQ(managers, 1);
 }
 
 }  // namespace
