@@ -115,5 +115,16 @@ TEST_F(MenuRunTest, AFreshRecordsStartButtonLeadsToTheTraining) {
   EXPECT_EQ(s["scene"], "Trainning") << s.dump();
 }
 
+// The whole first launch played by the autoplay: the menu's start button,
+// the training, and on into level 1.
+TEST_F(MenuRunTest, AutoplayOnAFreshRecordGoesFromTheMenuThroughTheTrainingIntoLevelOne) {
+  const Json s = Run("", "", "--autoplay --seed 1 --ads offline --frames 2600");
+  ASSERT_EQ(exitCode, 0) << Err();
+  std::vector<std::string> scenes;
+  for (const Json& e : Trace("scene")) scenes.push_back(e["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "Trainning", "1"}));
+  EXPECT_EQ(s["record"]["isFirstTime"], false);
+}
+
 }  // namespace
 }  // namespace dd
