@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/fields.h"
 
 namespace dd {
 

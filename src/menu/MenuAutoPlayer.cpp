@@ -2,6 +2,7 @@
 
 #include "menu/MainMenuManager.h"
 #include "platform/ui.h"
+#include "platform/fields.h"
 
 namespace dd {
 

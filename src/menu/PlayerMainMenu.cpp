@@ -1,4 +1,5 @@
 #include "menu/PlayerMainMenu.h"
+#include "platform/fields.h"
 
 namespace dd {
 

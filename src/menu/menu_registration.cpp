@@ -3,6 +3,7 @@
 #include "menu/MainMenuManager.h"
 #include "menu/MenuAutoPlayer.h"
 #include "menu/PlayerMainMenu.h"
+#include "platform/fields.h"
 
 namespace dd {
 

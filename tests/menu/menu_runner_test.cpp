@@ -68,12 +68,12 @@ TEST_F(MenuRunnerTest, EveryTouchOfTheBallPushesItAheadAndTheFirstMakesItHis) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tagBefore);
     ball->SetTag(c.tagBefore);
-    BallBody().pendingForce_ = {};
+    const Vec2 before = BallBody().queuedForce();
     runner->OnCollisionEnter2D(TouchOf(*ball));
     EXPECT_EQ(ball->tag(), c.tagAfter);
     const Vec2 want = c.pushed ? Vec2{PlayerMainMenu::kBallPush, 0.f} : Vec2{};
-    EXPECT_EQ(BallBody().pendingForce_.x, want.x);
-    EXPECT_EQ(BallBody().pendingForce_.y, want.y);
+    EXPECT_EQ(BallBody().queuedForce().x - before.x, want.x);
+    EXPECT_EQ(BallBody().queuedForce().y - before.y, want.y);
   }
 }
 
