@@ -14,22 +14,31 @@
 namespace dd::test {
 namespace {
 
-class TrainingRunTest : public TrainingFixture {};
+struct Pace {
+  float readTime;  // how long the player reads a lesson before answering
+  float frame;     // seconds a frame
+};
+
+class TrainingRunTest : public TrainingFixture, public ::testing::WithParamInterface<Pace> {};
 
 // The lessons come in the track's order and each is answered; the foot's
-// kick comes in the shooting lesson, the only one that allows it.
-TEST_F(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
+// kick comes in the shooting lesson, the only one that allows it. A quick
+// or a slow player, on a fast or a slow phone, keeps the ball all the way.
+TEST_P(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
+  const Pace pace = GetParam();
   Open();
   ASSERT_TRUE(TrainingAutoPlayer::AttachTo(tw.world()));
   ASSERT_TRUE(TrainingAutoPlayer::AttachTo(tw.world()));
   GameObject* runnerObject = coach->player;
   ASSERT_EQ(runnerObject->GetComponents<TrainingAutoPlayer>().size(), 1u);
-  const TrainingAutoPlayer* autoplay = runnerObject->GetComponent<TrainingAutoPlayer>();
+  TrainingAutoPlayer* autoplay = runnerObject->GetComponent<TrainingAutoPlayer>();
+  autoplay->readTime = pace.readTime;
   int jumps = 0, taps = 0;
   std::vector<std::string> lessons;
   std::string savedAtFinish;
   int shotsInLessons = 0;
-  for (int frame = 0; frame < 4000 && tw->activeSceneName() == "Trainning"; ++frame) {
+  const int frames = static_cast<int>(80.f / pace.frame);
+  for (int frame = 0; frame < frames && tw->activeSceneName() == "Trainning"; ++frame) {
     if (Shown(coach->PanelHelp) && (lessons.empty() || lessons.back() != coach->TextHelp->text))
       lessons.push_back(coach->TextHelp->text);
     if (Shown(coach->PanelfinishHelp) && savedAtFinish.empty()) savedAtFinish = tw.store().GetString("Data");
@@ -38,7 +47,7 @@ TEST_F(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
     const int before = trace.Count("Shot");
     jumps = autoplay->jumps;
     taps = autoplay->taps;
-    tw.Step();
+    tw.Step(1, pace.frame);
     if (trace.Count("Shot") > before) shotsInLessons += lessons.size() == 4;
   }
   EXPECT_EQ(jumps, 2) << "the coins and the bag";
@@ -52,6 +61,10 @@ TEST_F(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
             "\"isArabic\":false,\"level\":1}");
   EXPECT_EQ(shotsInLessons, 1) << "the ball was kicked in the shooting lesson";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, TrainingRunTest,
+                         ::testing::Values(Pace{1.5f, 1.f / 60.f}, Pace{0.2f, 1.f / 60.f}, Pace{4.f, 1.f / 60.f},
+                                           Pace{0.5f, 1.f / 30.f}, Pace{1.f, 1.f / 120.f}));
 
 // The built program, headless, from a first launch: the trace holds the
 // record the finish wrote, and the run ends in level "1".
