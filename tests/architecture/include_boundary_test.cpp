@@ -4,8 +4,8 @@
 // cannot see: system libraries and paths that climb out of the folder.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,15 +16,35 @@ namespace {
 
 const char* const kGameFolders[] = {"core", "level", "ads", "menu", "training"};
 
+// The path named by an include line ("platform/scene.h" of `#include "platform/scene.h"`),
+// or "" when the line is no include. Plain parsing, not std::regex: GCC 12 warns
+// falsely inside <regex> at -O1, which the sanitizer builds use with -Werror.
+std::string IncludedPath(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return "";
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || (line[i] != '<' && line[i] != '"')) return "";
+  const size_t end = line.find(line[i] == '<' ? '>' : '"', i + 1);
+  return end == std::string::npos ? "" : line.substr(i + 1, end - i - 1);
+}
+
+bool IsForbidden(std::string path) {
+  for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto folder = [&](const std::string& name) {
+    return path.rfind(name, 0) == 0 || path.find("/" + name) != std::string::npos;
+  };
+  return folder("engine/") || folder("app/") || path.rfind("sdl", 0) == 0 || path.rfind("box2d/", 0) == 0 ||
+         path.rfind("fribidi", 0) == 0 || path.find("../") != std::string::npos;
+}
+
 // The include lines of `text` that a game file may not have.
 std::vector<std::string> ForbiddenIncludes(const std::string& text) {
-  static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
-  static const std::regex forbidden(
-      R"((^|/)(engine|app)/|^SDL|^SDL2/|^box2d/|^Box2D/|^fribidi|\.\./)", std::regex::icase);
   std::vector<std::string> out;
   for (const std::string& line : NonEmptyLines(text)) {
-    std::smatch m;
-    if (std::regex_search(line, m, include) && std::regex_search(m[1].str(), forbidden)) out.push_back(line);
+    const std::string path = IncludedPath(line);
+    if (!path.empty() && IsForbidden(path)) out.push_back(line);
   }
   return out;
 }
