@@ -74,6 +74,7 @@ void LevelManager::Describe(ClassBuilder<LevelManager>& c) {
       .Field("enemys", &LevelManager::enemys)
       .Field("isMo", &LevelManager::isMo)
       .Field("camAnim", &LevelManager::camAnim)
+      .Field("music", &LevelManager::music)
       // Timer targets.
       .Method("GenerateCoin", &LevelManager::GenerateCoin)
       .Method("GenerateBlock", &LevelManager::GenerateBlock)
@@ -105,8 +106,7 @@ void LevelManager::Start() {
   // On the very first launch (the training) nothing is spawned.
   if (!GameManager::instance->LoadGame().isFirstTime) StartSpawning();
   ButtonPuse->GetComponent<Button>()->AddListener([this] { PuseGameOnClick(); });
-  const int r = world().random().Range(0, static_cast<int>(musics.size()));
-  SoundManager::instance->PlayMusic(musics[static_cast<size_t>(r)]);
+  PlayLevelMusic();
   Coin = GameManager::instance->LoadGame().coinCount;
 
   const Font* chosen = GameManager::instance->LoadGame().isArabic ? font[0] : font[1];
@@ -115,6 +115,13 @@ void LevelManager::Start() {
   TextJump->text = GameManager::instance->GetText(Words::JUMP);
   TextSaveMe->text = GameManager::instance->GetText(Words::SAVEME);
   TextScoreTarget->text = std::to_string(TargetScore);
+}
+
+// A level track: the level's own when it has one. The draw is made either
+// way, so the level's other draws do not depend on its music.
+void LevelManager::PlayLevelMusic() {
+  const int r = world().random().Range(0, static_cast<int>(musics.size()));
+  SoundManager::instance->PlayMusic(music.empty() ? musics[static_cast<size_t>(r)] : music);
 }
 
 // Coin rows and obstacles, at start-up and again after a second chance.

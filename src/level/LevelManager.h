@@ -73,6 +73,8 @@ class LevelManager : public Component {
   std::vector<GameObject*> enemys;
   bool isMo = true;
   Animator* camAnim = nullptr;
+  // The level's own track, one of `musics`; empty: a track drawn at random.
+  std::string music;
 
   // ---- outcomes and in-run buttons (LevelManagerOutcomes.cpp)
   void Lose();
@@ -98,6 +100,7 @@ class LevelManager : public Component {
   void DelayToChangeFirstTimeLose();
   void RequestAds();
   void StartSpawning();
+  void PlayLevelMusic();
 
   // ---- spawner (LevelManagerSpawner.cpp)
   void GenerateCoin();

@@ -111,8 +111,7 @@ void LevelManager::SaveMeOnClick() {
               saved.level);
 
   SetShown(PanelLose, false);
-  const int track = world().random().Range(0, static_cast<int>(musics.size()));
-  SoundManager::instance->PlayMusic(musics[track]);
+  PlayLevelMusic();
 
   // The spawner hangs the obstacles and the enemy under the controller: clear them all.
   const std::vector<Transform*> spawned = transform().children();
