@@ -168,7 +168,6 @@ int GameApp::StartServices() {
   // Nobody sees a headless frame: the screenshot draws the last one itself,
   // so headless runs go at the speed of the game's logic.
   if (!options_.headless) p.world->onRender = [v](World& w) { v->Render(w); };
-  p.world->onUiEvents = DeliverUiEvents;
   p.world->onSceneLoaded = [this](const std::string&) {
     for (const auto& hook : hooks_.sceneLoaded) hook(*parts_->world);
   };

@@ -5,7 +5,9 @@
 #include <unordered_map>
 
 #include "platform/input.h"
+#include "engine/ui_events.h"
 #include "engine/ui_order.h"
+#include "engine/world_access.h"
 #include "platform/log.h"
 
 namespace dd {
@@ -233,43 +235,19 @@ bool PressedOnButton(World& w) {
 
 // ---------------------------------------------------------------- events
 
-namespace {
-
-struct UiState {
-  int64_t lastFrame = -1;
-  uint64_t pressedId = 0;  // object of the button the press went down on
-  Button* pressed = nullptr;
-  std::vector<std::string> queued;
-  std::function<void(const std::string&)> clickWatcher;
-};
-
-UiState& StateOf(World& w) {
-  // One entry per world; a later world at the same address starts afresh
-  // (its frame count starts again below the last one seen).
-  static std::unordered_map<const World*, UiState> states;
-  return states[&w];
-}
-
-}  // namespace
-
 void WatchQueuedClicks(World& w, std::function<void(const std::string& path)> watcher) {
-  StateOf(w).clickWatcher = std::move(watcher);
+  WorldAccess::UiEvents(w).clickWatcher = std::move(watcher);
 }
 
 bool QueueClick(World& w, const std::string& path) {
   GameObject* o = w.FindByPath(path);
   if (!o || !o->GetComponent<Button>()) return false;
-  StateOf(w).queued.push_back(path);
+  WorldAccess::UiEvents(w).queued.push_back(path);
   return true;
 }
 
 void DeliverUiEvents(World& w) {
-  UiState& s = StateOf(w);
-  if (w.frame() <= s.lastFrame) {
-    s.pressed = nullptr;
-    s.pressedId = 0;
-  }
-  s.lastFrame = w.frame();
+  UiEventState& s = WorldAccess::UiEvents(w);
 
   const Input& in = w.input();
   if (in.GetMouseButtonDown(0)) {

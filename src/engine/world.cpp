@@ -2,6 +2,7 @@
 #include <unordered_set>
 
 #include "engine/scene_loader.h"
+#include "engine/ui_events.h"
 #include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -21,7 +22,10 @@ void CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 }  // namespace
 
 World::World(Services services, uint64_t seed)
-    : services_(std::move(services)), random_(seed), input_(std::make_unique<Input>()) {
+    : services_(std::move(services)),
+      uiEvents_(std::make_unique<UiEventState>()),
+      random_(seed),
+      input_(std::make_unique<Input>()) {
   physics_ = CreatePhysics2D(*this);
 }
 
@@ -310,7 +314,7 @@ void World::Frame(float dt) {
   RunPendingStarts();
   RunFixedSteps();
   RunPendingStarts();
-  if (onUiEvents) onUiEvents(*this);
+  DeliverUiEvents(*this);
   RunUpdates();
   RunTimers();
   RunLateUpdates();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui_events.h"
 #include "platform/scene.h"
 
 namespace dd {
@@ -23,6 +24,7 @@ class WorldAccess {
     w.CommitStaged(std::move(roots), std::move(templates), sceneName);
   }
   static void DiscardStaged(World& w) { w.DiscardStaged(); }
+  static UiEventState& UiEvents(World& w) { return *w.uiEvents_; }
   // Only for objects still being built: no hooks run.
   static void SetActiveWhileBuilding(GameObject& o, bool active) { o.active_ = active; }
 };

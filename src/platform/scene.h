@@ -32,6 +32,7 @@ class WorldAccess;  // the engine's own door into worlds and objects (src/engine
 class Network;
 class GameServices;
 class PushClient;
+struct UiEventState;  // the UI's memory between frames (src/engine)
 struct Collision2D;
 class Collider2D;
 
@@ -256,8 +257,9 @@ class World {
   bool IsAlive(uint64_t objectId) const;
 
   // ---- the frame
-  // One whole frame: fixed steps, updates, timers, after-updates, render,
-  // end-of-frame routines, destructions, scene switch. `dt` is real seconds.
+  // One whole frame: fixed steps, the UI's events (button clicks), updates,
+  // timers, after-updates, render, end-of-frame routines, destructions, scene
+  // switch. `dt` is real seconds.
   void Frame(float dt);
   int64_t frame() const { return time_.frameCount; }
   Time& time() { return time_; }
@@ -272,8 +274,6 @@ class World {
 
   // Called at the render point of each frame (after the after-updates).
   std::function<void(World&)> onRender;
-  // Called in the update phase before the per-frame hooks: the UI's events.
-  std::function<void(World&)> onUiEvents;
 
   // ---- scenes
   // Both take effect at the end of the frame in which they are asked for.
@@ -335,6 +335,7 @@ class World {
                        std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 
   Services services_;
+  std::unique_ptr<UiEventState> uiEvents_;
   Time time_;
   Random random_;
   std::unique_ptr<Input> input_;

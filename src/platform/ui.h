@@ -154,9 +154,6 @@ bool OnButton(World& w, Vec2 screen);
 // Any hook of the frame may ask; the answer is the same all frame long
 // unless a hook shows or hides buttons first.
 bool PressedOnButton(World& w);
-// The UI's event handling, meant as World::onUiEvents: a press that goes down
-// and comes up on the same button clicks it, then queued clicks are delivered.
-void DeliverUiEvents(World& w);
 // Queues a click on the button of the object at `path` for the next update
 // phase; false if there is no such button.
 bool QueueClick(World& w, const std::string& path);

@@ -29,7 +29,6 @@ class OfflineNetworkThreadTest : public ::testing::Test {
  protected:
   explicit OfflineNetworkThreadTest(OfflineAds::Mode mode = OfflineAds::Mode::Fill)
       : network(mode), tw(WithAdsSdk(&network, scenes)) {
-    tw->onUiEvents = DeliverUiEvents;
     tw->CreateObject("GameManager").AddComponent<GameManager>();
     tw->CreateObject("AdsManager").AddComponent<AdsManager>();
   }

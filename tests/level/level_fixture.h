@@ -71,7 +71,6 @@ inline Vec2 PendingForce(const Rigidbody2D& body) { return body.queuedForce(); }
 class WorldFixture : public ::testing::Test {
  protected:
   explicit WorldFixture(uint64_t seed = 1) : tw(Options(&network, seed)) {
-    tw->onUiEvents = DeliverUiEvents;
     SetLogSink([](const std::string&) {});
   }
   ~WorldFixture() override { SetLogSink(nullptr); }

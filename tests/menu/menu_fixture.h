@@ -82,7 +82,6 @@ class MenuFixture : public ::testing::Test {
   static constexpr float kDt = 1.f / 60.f;
 
   MenuFixture() : tw(Options(this)) {
-    tw->onUiEvents = DeliverUiEvents;
     SetLogSink([this](const std::string& line) { log.push_back(line); });
   }
   ~MenuFixture() override { SetLogSink(nullptr); }

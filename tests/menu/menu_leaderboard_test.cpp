@@ -18,7 +18,6 @@ TEST(MenuLeaderboardTest, TheBestScoreShowsOnTheBoardAndTheBackKeyOnlyClosesIt) 
   TestWorldOptions o;
   o.gameServices = &games;
   TestWorld tw(o);
-  tw->onUiEvents = DeliverUiEvents;
   auto frame = [&] {
     tw.Step();
     games.Tick(tw.world());

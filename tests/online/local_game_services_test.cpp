@@ -26,7 +26,6 @@ Entries Of(LocalGameServices& s, const std::string& board = kBoard) {
 
 class LocalGameServicesTest : public ::testing::Test {
  protected:
-  LocalGameServicesTest() { tw->onUiEvents = DeliverUiEvents; }
   // Signs the player in and lets the client answer.
   void SignedIn(LocalGameServices& s) {
     s.Activate();

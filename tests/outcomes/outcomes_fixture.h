@@ -31,7 +31,6 @@ inline std::string RecordText(int highScore, int coins, int level = 1, bool firs
 class LevelFixture : public ::testing::Test {
  protected:
   LevelFixture() : tw(Options(&network)) {
-    tw->onUiEvents = DeliverUiEvents;
     SetLogSink([](const std::string&) {});  // the ad lines are the ad tests' business
   }
   ~LevelFixture() override { SetLogSink(nullptr); }

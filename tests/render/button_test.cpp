@@ -31,7 +31,6 @@ class ButtonTest : public ::testing::Test {
  protected:
   ButtonTest() {
     ComponentRegistry::Add<Clicker>();
-    tw.world().onUiEvents = DeliverUiEvents;
     canvas = &tw->CreateObject("HUD");
     canvas->AddComponent<Canvas>();
   }
@@ -176,7 +175,6 @@ class ButtonSceneTest : public ::testing::Test {
     TestWorldOptions o;
     o.scenesDir = scenes.path();
     tw = std::make_unique<TestWorld>(o);
-    tw->world().onUiEvents = DeliverUiEvents;
   }
   void WriteScene(const std::string& binding) {
     scenes.Write("Menu.json", R"({

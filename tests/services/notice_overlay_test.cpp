@@ -13,7 +13,6 @@ namespace {
 
 class NoticeOverlayTest : public ::testing::Test {
  protected:
-  NoticeOverlayTest() { tw->onUiEvents = DeliverUiEvents; }
   // One frame of the app: input, the frame, then the overlay's turn.
   void Frame() {
     tw.Step();
