@@ -18,8 +18,10 @@ void InstallGameHooks(const AppOptions& options, AppHooks& hooks) {
   // the app (and so the network) is alive.
   auto network = std::make_shared<OfflineAds*>(nullptr);
   hooks.adNetwork = [network](AdNetworkChoice choice) {
-    auto made = std::make_unique<OfflineAds>(choice == AdNetworkChoice::Fail ? OfflineAds::Mode::Fail
-                                                                             : OfflineAds::Mode::Fill);
+    // The overlay borrows the game's own font, ball and goal.
+    const AdOverlayArt art{"DejaVuSans", "ball", "goal"};
+    auto made = std::make_unique<OfflineAds>(
+        choice == AdNetworkChoice::Fail ? OfflineAds::Mode::Fail : OfflineAds::Mode::Fill, art);
     *network = made.get();
     return std::unique_ptr<AdsSdk>(std::move(made));
   };

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <string>
 
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/scene.h"
 
 namespace dd {
 
@@ -153,135 +151,24 @@ class OfflineAds::Banner : public BannerView {
 
 struct OfflineAds::Overlay {
   std::shared_ptr<Core> core;
-  GameObject* root = nullptr;
-  uint64_t rootId = 0;
-  std::shared_ptr<std::atomic<bool>> closeClicked = std::make_shared<std::atomic<bool>>(false);
+  std::unique_ptr<AdOverlay> view;
   double played = 0.0;
   bool paid = false;
-  Slider* progress = nullptr;
-  Text* caption = nullptr;
-  UIRect* runner = nullptr;  // the fake video's moving player
   float timeScaleBefore = 1.f;
 };
-
-namespace {
-
-constexpr int kOverlaySortingOrder = 1000;
-constexpr float kScreenWidth = 760.f;
-constexpr float kScreenHeight = 340.f;
-
-GameObject& Element(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                    Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject& o = w.CreateObject(name, &parent);
-  auto& r = o.AddComponent<UIRect>();
-  r.anchor = anchor;
-  r.position = position;
-  r.size = size;
-  r.pivot = pivot;
-  return o;
-}
-
-Image& Fill(GameObject& o, Color c) {
-  auto& img = o.AddComponent<Image>();
-  img.color = c;
-  return img;
-}
-
-Text& Label(GameObject& o, const Font* font, const std::string& text, int size, Color c = Color::White()) {
-  auto& t = o.AddComponent<Text>();
-  t.font = font;
-  t.text = text;
-  t.fontSize = size;
-  t.color = c;
-  return t;
-}
-
-const Font* OverlayFont(World& w) {
-  Assets* assets = w.services().assets;
-  return assets ? assets->GetFont("DejaVuSans") : nullptr;
-}
-
-// The game's own art when the assets are there; plain shapes otherwise.
-const Sprite* OverlaySprite(World& w, const std::string& name) {
-  Assets* assets = w.services().assets;
-  return assets ? assets->GetSprite(name) : nullptr;
-}
-
-Color BallColor(World& w) {
-  return OverlaySprite(w, "ball") ? Color::White() : Color(1.f, 0.85f, 0.2f, 1.f);
-}
-
-std::string SecondsLeft(double played) {
-  const int left = static_cast<int>(std::ceil(std::max(0.0, OfflineAds::kVideoLength - played)));
-  return "Your reward in " + std::to_string(left) + " s";
-}
-
-}  // namespace
 
 void OfflineAds::StartOverlay(World& w, const std::shared_ptr<Core>& core) {
   overlay_ = std::make_unique<Overlay>();
   Overlay& ov = *overlay_;
   ov.core = core;
   const bool video = core->kind == Core::Kind::Video;
-  const Font* font = OverlayFont(w);
   // A full-screen ad holds the game still beneath it, as a phone does when
   // the ad covers the game: nothing can happen to the run that the player
   // does not see.
   ov.timeScaleBefore = w.time().timeScale;
   w.time().timeScale = 0.f;
-
-  GameObject& root = w.CreateObject(kOverlayName);
-  w.DontDestroyOnLoad(root);
-  root.AddComponent<Canvas>().sortingOrder = kOverlaySortingOrder;
-  ov.root = &root;
-  ov.rootId = root.id();
-
-  // The shade takes every press meant for the game below.
-  Fill(Element(w, root, "Shade", {0.5f, 0.5f}, {0, 0}, {4000, 2000}), Color(0.03f, 0.04f, 0.08f, 0.94f));
-  Label(Element(w, root, "Title", {0.5f, 1.f}, {0, -50}, {900, 70}, {0.5f, 1.f}), font, "Advertisement", 52);
-
-  GameObject& screen = Element(w, root, "Screen", {0.5f, 0.5f}, {0, 10}, {kScreenWidth, kScreenHeight});
-  if (video) {
-    // The fake video: a ball rolling across a pitch into the goal.
-    Fill(screen, Color(0.13f, 0.45f, 0.18f, 1.f));
-    for (int band = 0; band < 4; ++band)
-      Fill(Element(w, screen, "Band" + std::to_string(band), {0.f, 0.5f},
-                   {kScreenWidth / 8.f * static_cast<float>(2 * band + 1), 0}, {kScreenWidth / 8.f, kScreenHeight},
-                   {0.f, 0.5f}),
-           Color(0.16f, 0.52f, 0.21f, 1.f));
-    Fill(Element(w, screen, "Line", {0.5f, 0.5f}, {0, 0}, {6, kScreenHeight}), Color(0.9f, 0.95f, 0.9f, 0.8f));
-    Image& goal = Fill(Element(w, screen, "Goal", {1.f, 0.5f}, {-10, -30}, {120, 150}, {1.f, 0.5f}), Color::White());
-    goal.sprite = OverlaySprite(w, "goal");
-    GameObject& runner = Element(w, screen, "Ball", {0.f, 0.5f}, {40, -70}, {56, 56});
-    Image& ballImage = Fill(runner, BallColor(w));
-    ballImage.sprite = OverlaySprite(w, "ball");
-    ov.runner = runner.GetComponent<UIRect>();
-    ov.caption = &Label(Element(w, screen, "Caption", {0.5f, 1.f}, {0, -30}, {700, 50}, {0.5f, 1.f}), font,
-                        SecondsLeft(0), 34);
-
-    GameObject& bar = Element(w, root, "Progress", {0.5f, 0.5f}, {0, -kScreenHeight / 2 - 20}, {kScreenWidth, 22});
-    Fill(bar, Color(0.25f, 0.25f, 0.3f, 1.f));
-    GameObject& fill = Element(w, bar, "Fill", {0.5f, 0.5f}, {0, 0}, {kScreenWidth, 22});
-    auto& fillImage = Fill(fill, Color(1.f, 0.8f, 0.1f, 1.f));
-    fillImage.fillAmount = 0.f;
-    auto& slider = bar.AddComponent<Slider>();
-    slider.minValue = 0.f;
-    slider.maxValue = static_cast<float>(kVideoLength);
-    slider.fill = &fillImage;
-    slider.SetValue(0.f);
-    ov.progress = &slider;
-  } else {
-    Fill(screen, Color(0.16f, 0.3f, 0.62f, 1.f));
-    Label(Element(w, screen, "Caption", {0.5f, 0.5f}, {0, 0}, {700, 200}), font,
-          "Test advertisement\nClose it to get back to the game", 34);
-  }
-
-  GameObject& close = Element(w, root, "Close", {1.f, 1.f}, {-30, -30}, {170, 64}, {1.f, 1.f});
-  Fill(close, Color(0.9f, 0.9f, 0.92f, 1.f));
-  auto& button = close.AddComponent<Button>();
-  auto clicked = ov.closeClicked;
-  button.AddListener([clicked] { *clicked = true; });
-  Label(Element(w, close, "Label", {0.5f, 0.5f}, {0, 0}, {170, 64}), font, "Close", 30, Color(0.1f, 0.1f, 0.12f, 1.f));
+  ov.view = std::make_unique<AdOverlay>(w, video ? AdOverlay::Kind::Video : AdOverlay::Kind::Card, art_,
+                                        kVideoLength);
 
   Schedule(kEventDelay, [core] { core->Fire(Ev::Opening); });
   if (video) Schedule(2 * kEventDelay, [core] { core->Fire(Ev::Started); });
@@ -289,35 +176,25 @@ void OfflineAds::StartOverlay(World& w, const std::shared_ptr<Core>& core) {
 
 void OfflineAds::PlayOverlay(World& w, double dt) {
   Overlay& ov = *overlay_;
-  if (!w.IsAlive(ov.rootId)) {  // the world took it away: treat as closed
-    ov.root = nullptr;
-    CloseOverlay(w);
-    return;
-  }
-  if (*ov.closeClicked) {
+  // Taken away by the world (a world being cleared), or closed by the player.
+  if (!ov.view->Alive(w) || ov.view->closeClicked()) {
     CloseOverlay(w);
     return;
   }
   if (ov.core->kind != Core::Kind::Video || ov.paid) return;
   ov.played += dt;
-  const double shown = std::min(ov.played, kVideoLength);
-  ov.progress->SetValue(static_cast<float>(shown));
-  ov.runner->position.x = 40.f + static_cast<float>(shown / kVideoLength) * (kScreenWidth - 110.f);
-  ov.caption->text = SecondsLeft(ov.played);
+  ov.view->ShowPlayed(ov.played);
   if (ov.played < kVideoLength) return;
   // Played to its end before it was closed: the video pays out.
   ov.paid = true;
-  ov.caption->text = "Reward earned";  // what it is worth is the game's to say
+  ov.view->ShowRewardEarned();
   auto core = ov.core;
   Schedule(kEventDelay, [core] { core->Fire(Ev::Rewarded); });
 }
 
 void OfflineAds::CloseOverlay(World& w) {
   Overlay& ov = *overlay_;
-  if (ov.root) {
-    ov.root->SetActive(false);
-    w.Destroy(*ov.root);
-  }
+  ov.view->Remove(w);
   // The game's own pause, or a scale the game set meanwhile, is left alone.
   if (w.time().timeScale == 0.f) w.time().timeScale = ov.timeScaleBefore;
   auto core = ov.core;
@@ -327,7 +204,8 @@ void OfflineAds::CloseOverlay(World& w) {
 
 // ---- the network
 
-OfflineAds::OfflineAds(Mode mode) : mode_(mode), rewarded_(std::make_unique<RewardedVideo>(*this)) {
+OfflineAds::OfflineAds(Mode mode, AdOverlayArt art)
+    : mode_(mode), art_(std::move(art)), rewarded_(std::make_unique<RewardedVideo>(*this)) {
   worker_ = std::thread([this] { WorkerLoop(); });
 }
 

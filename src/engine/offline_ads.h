@@ -2,7 +2,7 @@
 // The desktop build's ad network. It never leaves the machine: loads succeed
 // about a second after they are asked for (or, in the failing mode, fail
 // then with "No fill: offline"), and a shown ad is a full-screen overlay made
-// of the world's own UI that the player closes. A rewarded video pays out
+// of the world's own UI that the player closes (ad_overlay.h). A rewarded video pays out
 // (type "coins", amount 50) only when it has played to its end before it is
 // closed.
 //
@@ -27,15 +27,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ad_overlay.h"
 #include "platform/ads.h"
 
 namespace dd {
 
 class World;
-class GameObject;
-class Slider;
-class Text;
-class UIRect;
 
 class OfflineAds : public AdsSdk {
  public:
@@ -46,9 +43,10 @@ class OfflineAds : public AdsSdk {
   static constexpr const char* kNoFill = "No fill: offline";
   static constexpr const char* kRewardType = "coins";
   static constexpr double kRewardAmount = 50;
-  static constexpr const char* kOverlayName = "AdOverlay";  // its close button is "AdOverlay/Close"
+  static constexpr const char* kOverlayName = AdOverlay::kRootName;  // its close button is "AdOverlay/Close"
 
-  explicit OfflineAds(Mode mode = Mode::Fill);
+  // `art` names the game's pictures and font the overlay borrows.
+  explicit OfflineAds(Mode mode = Mode::Fill, AdOverlayArt art = {});
   ~OfflineAds() override;  // stops the worker; undelivered events are dropped
   OfflineAds(const OfflineAds&) = delete;
   OfflineAds& operator=(const OfflineAds&) = delete;
@@ -91,6 +89,7 @@ class OfflineAds : public AdsSdk {
   void CloseOverlay(World& world);
 
   const Mode mode_;
+  const AdOverlayArt art_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable delivered_;

@@ -1,0 +1,26 @@
+#pragma once
+// The UI's event handling, owned by each World and run by it in the update
+// phase of every frame, before the per-frame hooks: a press that goes down
+// and comes up on the same button clicks it, keys press the buttons that list
+// them as shortcuts, then clicks queued by QueueClick are delivered. Main
+// thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dd {
+
+class Button;
+class World;
+
+// What the UI remembers from one frame to the next; one per World.
+struct UiEventState {
+  uint64_t pressedId = 0;  // object of the button the press went down on
+  Button* pressed = nullptr;  // compared, never followed: the button may be gone
+  std::vector<std::string> queued;  // object paths of queued clicks
+};
+
+// Called by World::Frame only.
+void DeliverUiEvents(World& w);
+
+}  // namespace dd
