@@ -5,6 +5,7 @@
 // them as shortcuts, then clicks queued by QueueClick are delivered. Main
 // thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct UiEventState {
   uint64_t pressedId = 0;  // object of the button the press went down on
   Button* pressed = nullptr;  // compared, never followed: the button may be gone
   std::vector<std::string> queued;  // object paths of queued clicks
+  std::function<void(const std::string&)> clickWatcher;  // told of each queued click delivered
 };
 
 // Called by World::Frame only.
