@@ -24,7 +24,8 @@ std::string AmountText(double amount) {
 }  // namespace
 
 void AdsManager::Describe(ClassBuilder<AdsManager>& c) {
-  c.Method("RequestBanner", &AdsManager::RequestBanner)
+  c.OnePerObject()
+      .Method("RequestBanner", &AdsManager::RequestBanner)
       .Method("RequestInterstitial", &AdsManager::RequestInterstitial)
       .Method("RequestRewardBasedVideo", &AdsManager::RequestRewardBasedVideo)
       .Method("RetryRewardBasedVideo", &AdsManager::RetryRewardBasedVideo)

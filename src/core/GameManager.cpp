@@ -65,7 +65,7 @@ constexpr std::array<const char*, 3> kArabicFinish = {
 
 }  // namespace
 
-void GameManager::Describe(ClassBuilder<GameManager>&) {}
+void GameManager::Describe(ClassBuilder<GameManager>& c) { c.OnePerObject(); }
 
 void GameManager::Awake() {
   MakeSingleten();

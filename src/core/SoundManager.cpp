@@ -17,7 +17,7 @@ void Sounds::Describe(StructFields<Sounds>& f) {
 SoundManager* SoundManager::instance = nullptr;
 
 void SoundManager::Describe(ClassBuilder<SoundManager>& c) {
-  c.Field("sounds", &SoundManager::sounds).Method("stopAllMusic", &SoundManager::stopAllMusic);
+  c.OnePerObject().Field("sounds", &SoundManager::sounds).Method("stopAllMusic", &SoundManager::stopAllMusic);
 }
 
 void SoundManager::Awake() {

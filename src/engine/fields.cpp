@@ -33,10 +33,7 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, LoadContext& ctx) {
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float f[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) ctx.Fail("expected a colour [r, g, b, a]");
-      f[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i) f[i] = detail::ReadSaneFloat(j[i], ctx, "expected a colour [r, g, b, a]");
     v = {f[0], f[1], f[2], f[3]};
     return;
   }

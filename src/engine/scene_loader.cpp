@@ -22,6 +22,50 @@ std::string ReadText(const std::string& path, bool& ok) {
 }
 
 Quat RotationFromDegrees(float degrees) { return Quat::AroundZ(degrees); }
+
+// Deeper than this a file is no scene anyone wrote: objects inside objects,
+// and files including files.
+constexpr size_t kMaxNesting = 64;
+// JSON nesting of any kind; an object level takes two (the object and its
+// "children" list), a field's value a few more.
+constexpr size_t kMaxJsonDepth = 4 * kMaxNesting;
+
+// How deeply `j` nests, walked without recursion so any depth is safe.
+size_t JsonDepth(const Json& j) {
+  size_t deepest = 0;
+  std::vector<std::pair<const Json*, size_t>> todo{{&j, 1}};
+  while (!todo.empty()) {
+    const auto [v, depth] = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, depth);
+    if (depth > kMaxJsonDepth) break;
+    if (v->is_structured())
+      for (const auto& child : *v) todo.push_back({&child, depth + 1});
+  }
+  return deepest;
+}
+
+bool HasParentStep(const std::string& name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = name.find('/', start);
+    if (name.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0 &&
+        (slash == std::string::npos ? name.size() - start : slash - start) == 2)
+      return true;
+    if (slash == std::string::npos) return false;
+    start = slash + 1;
+  }
+}
+
+// Why a name cannot be a file inside scenes/, or "".
+std::string OutsideScenes(const std::string& name) {
+  if (name.empty()) return "is empty";
+  if (name[0] == '/') return "is an absolute path; names are inside scenes/";
+  if (HasParentStep(name)) return "leaves scenes/ (\"..\")";
+  if (name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
+    return "holds a character no scene name has";
+  return std::string();
+}
 }  // namespace
 
 void SceneLoader::Fail(const std::string& file, const std::string& objectPath, const std::string& what) const {
@@ -142,7 +186,15 @@ class LoaderContext : public LoadContext {
 void SceneLoader::ReadFile(const std::string& name, bool isPrefab, std::vector<std::string>& chain) {
   const std::string path = world_.services().scenesDir + "/" + name + ".json";
   const std::string shown = "scenes/" + name + ".json";
+  const std::string outside = OutsideScenes(name);
+  if (!outside.empty()) {
+    if (chain.empty()) throw SceneError("scene \"" + name + "\" " + outside);
+    Fail("scenes/" + chain.back() + ".json", "", "include \"" + name + "\" " + outside);
+  }
+  if (!isPrefab && name.rfind("prefabs/", 0) == 0)
+    throw SceneError("scene \"" + name + "\" is a prefab file, which scenes include; it is no scene");
   if (std::find(chain.begin(), chain.end(), name) != chain.end()) Fail(shown, "", "includes itself");
+  if (chain.size() >= kMaxNesting) Fail(shown, "", "includes nested deeper than " + std::to_string(kMaxNesting));
   for (const auto& f : files_)
     if (f.path == shown) return;  // a prefab shared by two includes is read once
   bool ok = false;
@@ -154,6 +206,7 @@ void SceneLoader::ReadFile(const std::string& name, bool isPrefab, std::vector<s
   } catch (const Json::parse_error& e) {
     Fail(shown, "", std::string("bad JSON: ") + e.what());
   }
+  if (JsonDepth(j) > kMaxJsonDepth) Fail(shown, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   if (!j.is_object()) Fail(shown, "", "expected an object with \"objects\"");
   for (const auto& [key, value] : j.items()) {
     if (key != "include" && key != "templates" && key != "objects" && key != "overrides")
@@ -173,6 +226,9 @@ void SceneLoader::ReadFile(const std::string& name, bool isPrefab, std::vector<s
 
 GameObject& SceneLoader::BuildObject(const Json& j, GameObject* parent, const std::string& file, bool isTemplate) {
   const std::string where = parent ? parent->Path() + "/?" : (isTemplate ? "$?" : "?");
+  size_t depth = 1;
+  for (const Transform* t = parent ? &parent->transform() : nullptr; t; t = t->parent()) ++depth;
+  if (depth > kMaxNesting) Fail(file, where, "objects nested deeper than " + std::to_string(kMaxNesting));
   if (!j.is_object()) Fail(file, where, "expected an object");
   if (!j.contains("name") || !j["name"].is_string()) Fail(file, where, "an object needs a \"name\" string");
   GameObject& o = WorldAccess::CreateStaged(world_, j["name"].get<std::string>(), parent);
@@ -189,13 +245,13 @@ GameObject& SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
     } else if (key == "position") {
       if (!value.is_array() || value.size() < 2 || value.size() > 3)
         Fail(file, path, "position: expected [x, y] or [x, y, z]");
-      for (const auto& n : value)
-        if (!n.is_number()) Fail(file, path, "position: expected numbers");
-      o.transform().SetLocalPosition(
-          {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : 0.f});
+      LoaderContext ctx(*this, file, path, "position");
+      float xyz[3] = {0.f, 0.f, 0.f};
+      for (size_t i = 0; i < value.size(); ++i) xyz[i] = detail::ReadSaneFloat(value[i], ctx, "expected numbers");
+      o.transform().SetLocalPosition({xyz[0], xyz[1], xyz[2]});
     } else if (key == "rotation") {
-      if (!value.is_number()) Fail(file, path, "rotation: expected degrees");
-      o.transform().SetLocalRotation(RotationFromDegrees(value.get<float>()));
+      LoaderContext ctx(*this, file, path, "rotation");
+      o.transform().SetLocalRotation(RotationFromDegrees(detail::ReadSaneFloat(value, ctx, "expected degrees")));
     } else if (key == "components") {
       BuildComponents(o, value, file);
     } else if (key == "children") {
@@ -241,6 +297,27 @@ void SceneLoader::ReadFields(const PendingComponent& p) {
     if (!f) Fail(p.file, path, "unknown field \"" + key + "\" of " + info.name);
     LoaderContext ctx(*this, p.file, path, info.name + "." + key);
     f->read(*p.component, value, ctx);
+  }
+}
+
+// What the component's code relies on, once every field and override is in:
+// its required references and lists, the components it needs beside it, and
+// no second copy of a class that allows one per object.
+void SceneLoader::CheckNeeds(const PendingComponent& p) {
+  const ClassInfo& info = p.component->Class();
+  const std::string path = p.object->Path();
+  for (const auto& need : info.needs)
+    if (!need.present(*p.object)) Fail(p.file, path, info.name + " needs a " + need.name + " on its object");
+  for (const auto& f : info.fields) {
+    for (const auto& check : f.checks) {
+      const std::string fault = check(*p.component);
+      if (!fault.empty()) Fail(p.file, path, info.name + "." + f.name + ": " + fault);
+    }
+  }
+  if (info.onePerObject) {
+    int copies = 0;
+    for (const auto& c : p.object->components()) copies += &c->Class() == &info;
+    if (copies > 1) Fail(p.file, path, "a second " + info.name + " on one object");
   }
 }
 
@@ -321,6 +398,7 @@ void SceneLoader::Load(const std::string& sceneName) {
     for (const auto& f : files_)
       if (f.json.contains("overrides"))
         for (const auto& o : f.json["overrides"]) ApplyOverride(o, f.path);
+    for (const auto& p : pending_) CheckNeeds(p);
   } catch (...) {
     WorldAccess::DiscardStaged(world_);
     throw;

@@ -33,6 +33,7 @@ class SceneLoader {
   void BuildComponents(GameObject& o, const Json& list, const std::string& file);
   void BuildChildren(GameObject& o, const Json& list, const std::string& file, bool isTemplate);
   void ReadFields(const PendingComponent& p);
+  void CheckNeeds(const PendingComponent& p);
   GameObject* OverrideTarget(const Json& o, const std::string& file);
   void ApplyAddition(const Json& o, const std::string& file);
   void ApplyOverride(const Json& o, const std::string& file);

@@ -10,7 +10,8 @@ void SpriteRenderer::Describe(ClassBuilder<SpriteRenderer>& c) {
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("textureOffset", &SpriteRenderer::textureOffset)
-      .Field("tiling", &SpriteRenderer::tiling);
+      .Field("tiling", &SpriteRenderer::tiling)
+      .Within(-1000.f, 1000.f);  // each copy of the texture is a piece drawn every frame
 }
 
 }  // namespace dd

@@ -35,7 +35,7 @@ World::~World() {
   std::vector<GameObject*> all;
   for (auto& o : objects_)
     if (!o->transform().parent()) all.push_back(o.get());
-  for (GameObject* o : all) DestroyNow(*o);
+  DestroyAllNow(all);
   objects_.clear();
   templates_.clear();
   staged_.clear();
@@ -433,40 +433,49 @@ void World::DestroyComponentNow(Component& c) {
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
 }
 
-void World::DestroyNow(GameObject& root) {
-  std::vector<GameObject*> subtree;
-  CollectSubtree(root, subtree);
-  for (GameObject* o : subtree) o->destroying_ = true;
-  // Deepest first, so children go before their parents.
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* o = *it;
-    for (auto& c : o->components_) {
-      if (c->live_) {
-        c->live_ = false;
-        c->OnDisable();
+void World::DestroyNow(GameObject& root) { DestroyAllNow({&root}); }
+
+// Many objects at once (a scene's worth) in one pass over the world's lists,
+// so clearing a scene costs in proportion to its size.
+void World::DestroyAllNow(const std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> all;
+  for (GameObject* root : roots) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*root, subtree);
+    for (GameObject* o : subtree) o->destroying_ = true;
+    // Deepest first, so children go before their parents.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+      GameObject* o = *it;
+      for (auto& c : o->components_) {
+        if (c->live_) {
+          c->live_ = false;
+          c->OnDisable();
+        }
       }
-    }
-    for (auto& c : o->components_) {
-      if (c->awoken_ && !c->destroyed_) {
+      for (auto& c : o->components_) {
+        if (c->awoken_ && !c->destroyed_) {
+          c->destroyed_ = true;
+          c->OnDestroy();
+        }
         c->destroyed_ = true;
-        c->OnDestroy();
       }
-      c->destroyed_ = true;
-      for (auto& t : timers_)
-        if (t.owner == c.get()) t.owner = nullptr;
-      for (auto& r : routines_)
-        if (r.owner == c.get()) r.owner = nullptr;
     }
+    all.insert(all.end(), subtree.begin(), subtree.end());
   }
   std::unordered_set<const Component*> gone;
-  for (GameObject* o : subtree)
+  for (GameObject* o : all)
     for (auto& c : o->components_) gone.insert(c.get());
+  for (auto& t : timers_)
+    if (gone.count(t.owner)) t.owner = nullptr;
+  for (auto& r : routines_)
+    if (gone.count(r.owner)) r.owner = nullptr;
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                      [&](Component* c) { return gone.count(c) > 0; }),
                       pendingStart_.end());
-  if (root.transform().parent()) root.transform().SetParent(nullptr, false);
-  std::unordered_set<const GameObject*> dead(subtree.begin(), subtree.end());
-  for (GameObject* o : subtree) byId_.erase(o->id());
+  for (GameObject* root : roots)
+    if (root->transform().parent()) root->transform().SetParent(nullptr, false);
+  std::unordered_set<const GameObject*> dead(all.begin(), all.end());
+  for (GameObject* o : all) byId_.erase(o->id());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& p) { return dead.count(p.get()) > 0; }),
                  objects_.end());
 }
@@ -495,7 +504,7 @@ void World::ClearScene() {
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (!o->transform().parent() && !o->persistent_) roots.push_back(o.get());
-  for (GameObject* o : roots) DestroyNow(*o);
+  DestroyAllNow(roots);
   templates_.clear();
   // Objects asked to go that went with the scene are freed already: they are
   // told by address, never read.

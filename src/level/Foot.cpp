@@ -26,8 +26,8 @@ constexpr float kBackToPlay = 1.f;
 
 void Foot::Describe(ClassBuilder<Foot>& c) {
   c.Field("pos", &Foot::pos)
-      .Field("ball", &Foot::ball)
-      .Field("player", &Foot::player)
+      .Field("ball", &Foot::ball).Required().Carrying<Rigidbody2D>()
+      .Field("player", &Foot::player).Required().Carrying<Player>().Carrying<Animator>()
       .Field("isReadytoShoot", &Foot::isReadytoShoot)
       .Field("runForceBall", &Foot::runForceBall)
       .Method("FinishShoot", &Foot::FinishShoot)

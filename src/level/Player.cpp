@@ -30,9 +30,12 @@ constexpr float kCoinRemoval = 1.f;
 }  // namespace
 
 void Player::Describe(ClassBuilder<Player>& c) {
-  c.Field("rigidbody", &Player::rigidbody)
+  // The runner moves by his own body and shows by his own animator.
+  c.Needs<Rigidbody2D>()
+      .Needs<Animator>()
+      .Field("rigidbody", &Player::rigidbody)
       .Field("speed", &Player::speed)
-      .Field("foot", &Player::foot)
+      .Field("foot", &Player::foot).Required().Carrying<Foot>()
       .Field("swipe", &Player::swipe)
       .Field("Ball", &Player::Ball)
       .Field("levelManager", &Player::levelManager)

@@ -6,6 +6,7 @@
 // fields from scene files), template copies (copying fields, with references
 // remapped into the copy), timers and button bindings (calling a method by
 // name) and debug dumps.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -57,6 +58,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, int>>> {
   static void Read(const Json& j, T& v, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expected an integer");
+    // Read as unsigned first: a number past 64 bits must not wrap into range.
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+      ctx.Fail("integer out of 32-bit range");
     auto n = j.get<int64_t>();
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
       ctx.Fail("integer out of 32-bit range");
@@ -66,12 +70,25 @@ struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, int>>> {
   static Json Dump(const T& v) { return v; }
 };
 
+namespace detail {
+// No number the game's scenes set comes near this; one that does (1e39 turns
+// into infinity as a float) would reach the physics and the drawer as
+// nonsense.
+constexpr float kLargestSceneNumber = 1e6f;
+// A finite float within the bounds, or Fail.
+inline float ReadSaneFloat(const Json& j, LoadContext& ctx, const char* expected) {
+  if (!j.is_number()) ctx.Fail(expected);
+  const double d = j.get<double>();
+  const float f = static_cast<float>(d);
+  if (!std::isfinite(d) || !std::isfinite(f) || std::fabs(f) > kLargestSceneNumber)
+    ctx.Fail("number " + j.dump() + " is outside -1e6 to 1e6");
+  return f;
+}
+}  // namespace detail
+
 template <>
 struct FieldCodec<float> {
-  static void Read(const Json& j, float& v, LoadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expected a number");
-    v = j.get<float>();
-  }
+  static void Read(const Json& j, float& v, LoadContext& ctx) { v = detail::ReadSaneFloat(j, ctx, "expected a number"); }
   static void Copy(const float& s, float& d, const CloneMap&) { d = s; }
   static Json Dump(const float& v) { return v; }
 };
@@ -99,10 +116,7 @@ struct FieldCodec<std::string> {
 namespace detail {
 inline void ReadFloats(const Json& j, float* out, size_t n, LoadContext& ctx, const char* what) {
   if (!j.is_array() || j.size() != n) ctx.Fail(std::string("expected ") + what);
-  for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what);
-    out[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < n; ++i) out[i] = ReadSaneFloat(j[i], ctx, (std::string("expected ") + what).c_str());
 }
 }  // namespace detail
 
@@ -316,6 +330,58 @@ struct FieldCodec<S, std::enable_if_t<HasStructDescribe<S>::value>> {
   }
 };
 
+namespace detail {
+// The entries of a reference or a list of them, for the loader's checks.
+template <class M>
+struct Entries {
+  static constexpr bool kCountable = false;
+};
+template <class P>
+struct Entries<P*> {
+  static constexpr bool kCountable = true;
+  static size_t Count(P* const& v, std::vector<const GameObject*>& objects, std::string&) {
+    if constexpr (std::is_same_v<P, GameObject>) {
+      if (v) objects.push_back(v);
+    }
+    return v ? 1 : 0;
+  }
+};
+template <class E>
+struct Entries<std::vector<E>> {
+  static constexpr bool kCountable = true;
+  static size_t Count(const std::vector<E>& v, std::vector<const GameObject*>& objects, std::string& problem) {
+    if constexpr (Entries<E>::kCountable) {
+      for (size_t i = 0; i < v.size(); ++i)
+        if (Entries<E>::Count(v[i], objects, problem) == 0 && problem.empty())
+          problem = "entry " + std::to_string(i) + " is null";
+    }
+    return v.size();
+  }
+};
+}  // namespace detail
+
+namespace detail {
+template <class M>
+struct Numbers {
+  static constexpr bool kNumeric = false;
+};
+template <>
+struct Numbers<float> {
+  static constexpr bool kNumeric = true;
+  static std::vector<float> Of(float v) { return {v}; }
+};
+template <>
+struct Numbers<Vec2> {
+  static constexpr bool kNumeric = true;
+  static std::vector<float> Of(Vec2 v) { return {v.x, v.y}; }
+};
+template <>
+struct Numbers<Vec3> {
+  static constexpr bool kNumeric = true;
+  static std::vector<float> Of(Vec3 v) { return {v.x, v.y, v.z}; }
+};
+}  // namespace detail
+
 // What the engine knows about one component class.
 class ClassInfo {
  public:
@@ -324,6 +390,19 @@ class ClassInfo {
     std::function<void(Component&, const Json&, LoadContext&)> read;
     std::function<void(const Component&, Component&, const CloneMap&)> copy;
     std::function<Json(const Component&)> dump;
+    // Only for references and lists: how many entries are set, with the
+    // objects they name (for object references); "" or why one is not.
+    std::function<size_t(const Component&, std::vector<const GameObject*>&, std::string&)> entries;
+    // Only for numbers and vectors of them: the numbers it holds.
+    std::function<std::vector<float>(const Component&)> numbers;
+    // What the code needs of the field once the scene is loaded, checked by
+    // the loader before anything runs: each gives "" or the fault.
+    std::vector<std::function<std::string(const Component&)>> checks;
+  };
+  // A component class the object must carry as well, and how to tell.
+  struct Need {
+    std::string name;
+    std::function<bool(const GameObject&)> present;
   };
   // A method called by name: without an argument (timers, buttons, animation
   // events) or, for buttons only, with the scene object the binding names.
@@ -337,6 +416,8 @@ class ClassInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
   std::vector<Field> fields;
   std::vector<Method> methods;
+  std::vector<Need> needs;
+  bool onePerObject = false;  // a second one on an object is a broken scene
 
   const Field* FindField(const std::string& n) const {
     for (const auto& f : fields)
@@ -364,7 +445,82 @@ class ClassBuilder {
          [member](const Component& a, Component& b, const CloneMap& m) {
            FieldCodec<M>::Copy(static_cast<const T&>(a).*member, static_cast<T&>(b).*member, m);
          },
-         [member](const Component& c) { return FieldCodec<M>::Dump(static_cast<const T&>(c).*member); }});
+         [member](const Component& c) { return FieldCodec<M>::Dump(static_cast<const T&>(c).*member); },
+         nullptr,
+         nullptr,
+         {}});
+    if constexpr (detail::Numbers<M>::kNumeric) {
+      info_.fields.back().numbers = [member](const Component& c) {
+        return detail::Numbers<M>::Of(static_cast<const T&>(c).*member);
+      };
+    }
+    if constexpr (detail::Entries<M>::kCountable) {
+      info_.fields.back().entries = [member](const Component& c, std::vector<const GameObject*>& objects,
+                                             std::string& problem) {
+        return detail::Entries<M>::Count(static_cast<const T&>(c).*member, objects, problem);
+      };
+    }
+    return *this;
+  }
+
+  // Marks the field just listed as one the code relies on: a reference that
+  // must name something, or a list that needs at least `count` entries, none
+  // of them null. The scene loader refuses a scene that leaves it unset.
+  ClassBuilder& Required(size_t count = 1) {
+    ClassInfo::Field& f = LastCountableField("Required");
+    f.checks.push_back([entries = f.entries, count](const Component& c) -> std::string {
+      std::vector<const GameObject*> objects;
+      std::string problem;
+      const size_t n = entries(c, objects, problem);
+      if (!problem.empty()) return problem;
+      if (n >= count) return std::string();
+      if (count == 1) return "is required";
+      return "needs " + std::to_string(count) + " entries, has " + std::to_string(n);
+    });
+    return *this;
+  }
+
+  // Marks the object reference (or list of them) just listed: every object
+  // it names must carry a C, as the code reaches for one there.
+  template <class C>
+  ClassBuilder& Carrying() {
+    ClassInfo::Field& f = LastCountableField("Carrying");
+    f.checks.push_back([entries = f.entries](const Component& c) -> std::string {
+      std::vector<const GameObject*> objects;
+      std::string problem;
+      entries(c, objects, problem);
+      for (const GameObject* o : objects)
+        if (!o->template GetComponent<C>()) return "names an object without " + ClassOf<C>().name;
+      return std::string();
+    });
+    return *this;
+  }
+
+  // Marks the number (or each part of the vector) just listed as one the
+  // code can only use between `lo` and `hi`.
+  ClassBuilder& Within(float lo, float hi) {
+    ClassInfo::Field& f = info_.fields.back();
+    if (!f.numbers) throw std::logic_error("Within() follows a number field in " + info_.name);
+    f.checks.push_back([numbers = f.numbers, lo, hi](const Component& c) -> std::string {
+      for (float v : numbers(c))
+        if (!(v >= lo && v <= hi))
+          return "must lie between " + Json(lo).dump() + " and " + Json(hi).dump() + ", not " + Json(v).dump();
+      return std::string();
+    });
+    return *this;
+  }
+
+  // The class works with a C on its own object.
+  template <class C>
+  ClassBuilder& Needs() {
+    info_.needs.push_back({ClassOf<C>().name, [](const GameObject& o) { return o.GetComponent<C>() != nullptr; }});
+    return *this;
+  }
+
+  // One of this class per object: a second copy on the same object is a
+  // broken scene (a persistent manager's copy would take its first one away).
+  ClassBuilder& OnePerObject() {
+    info_.onePerObject = true;
     return *this;
   }
 
@@ -391,6 +547,11 @@ class ClassBuilder {
   }
 
  private:
+  ClassInfo::Field& LastCountableField(const char* marker) {
+    if (info_.fields.empty() || !info_.fields.back().entries)
+      throw std::logic_error(std::string(marker) + "() follows a reference or list field in " + info_.name);
+    return info_.fields.back();
+  }
   ClassInfo& info_;
 };
 

@@ -326,6 +326,7 @@ class World {
   void RunRoutines();
   void RunDestructions();
   void DestroyNow(GameObject& o);
+  void DestroyAllNow(const std::vector<GameObject*>& roots);
   void DestroyComponentNow(Component& c);
   void SwitchSceneIfAsked();
   void ClearScene();

@@ -140,6 +140,16 @@ TEST_F(DribbleRunTest, VersionPrintsTheVersionAndRunsNothing) {
   EXPECT_EQ(r.out, CommandLine::VersionLine());
 }
 
+// A scene is a file of scenes/: a path out of it or a prefab file is refused.
+TEST_F(DribbleRunTest, SceneNamesOutsideScenesAreRefused) {
+  for (const char* name : {"../x", "prefabs/Level", "/etc/passwd"}) {
+    SCOPED_TRACE(name);
+    const RunResult r = Dribble(std::string("--headless --frames 1 --scene ") + name + Data());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(std::string("scene \"") + name + "\""), std::string::npos) << r.err;
+  }
+}
+
 // ---- the saved record when its file is not what the game wrote
 
 class RecordFileRunTest : public DribbleRunTest {
