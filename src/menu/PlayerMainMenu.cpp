@@ -4,7 +4,7 @@
 namespace dd {
 
 void PlayerMainMenu::Describe(ClassBuilder<PlayerMainMenu>& c) {
-  c.Field("Speed", &PlayerMainMenu::Speed).Field("speedPlayer", &PlayerMainMenu::speedPlayer);
+  c.Needs<Rigidbody2D>().Field("Speed", &PlayerMainMenu::Speed).Field("speedPlayer", &PlayerMainMenu::speedPlayer);
 }
 
 void PlayerMainMenu::Start() { rigidbody = gameObject().GetComponent<Rigidbody2D>(); }
