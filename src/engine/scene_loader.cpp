@@ -90,12 +90,7 @@ class LoaderContext : public LoadContext {
       const std::string rest = ref.substr(1);
       const size_t slash = rest.find('/');
       const std::string root = rest.substr(0, slash);
-      for (GameObject* t : loader_.templates_) {
-        if (t->name() == root) {
-          found = t;
-          break;
-        }
-      }
+      found = loader_.FirstNamed(loader_.templatesByName_, root);
       if (found && slash != std::string::npos) {
         Transform* t = found->transform().Find(rest.substr(slash + 1));
         found = t ? &t->gameObject() : nullptr;
@@ -104,12 +99,7 @@ class LoaderContext : public LoadContext {
     } else {
       const size_t slash = ref.find('/');
       const std::string root = ref.substr(0, slash);
-      for (GameObject* r : loader_.roots_) {
-        if (r->name() == root) {
-          found = r;
-          break;
-        }
-      }
+      found = loader_.FirstNamed(loader_.rootsByName_, root);
       if (found && slash != std::string::npos) {
         Transform* t = found->transform().Find(ref.substr(slash + 1));
         found = t ? &t->gameObject() : nullptr;
@@ -300,6 +290,18 @@ void SceneLoader::ReadFields(const PendingComponent& p) {
   }
 }
 
+// The first of each name, as a search in file order finds it; references are
+// resolved through these so that loading stays linear in the objects.
+void SceneLoader::IndexByName(const std::vector<GameObject*>& list, NameIndex& index) {
+  index.clear();
+  for (GameObject* o : list) index.emplace(o->name(), o);
+}
+
+GameObject* SceneLoader::FirstNamed(const NameIndex& index, const std::string& name) const {
+  auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
+}
+
 // What the component's code relies on, once every field and override is in:
 // its required references and lists, the components it needs beside it, and
 // no second copy of a class that allows one per object.
@@ -327,14 +329,11 @@ GameObject* SceneLoader::OverrideTarget(const Json& o, const std::string& file) 
   const std::string ref = o["object"].get<std::string>();
   GameObject* target = nullptr;
   const std::string root = ref.substr(0, ref.find('/'));
-  for (GameObject* r : roots_) {
-    if (r->name() == root) {
-      target = ref.find('/') == std::string::npos ? r : [&]() -> GameObject* {
-        Transform* t = r->transform().Find(ref.substr(ref.find('/') + 1));
-        return t ? &t->gameObject() : nullptr;
-      }();
-      break;
-    }
+  if (GameObject* r = FirstNamed(rootsByName_, root)) {
+    target = ref.find('/') == std::string::npos ? r : [&]() -> GameObject* {
+      Transform* t = r->transform().Find(ref.substr(ref.find('/') + 1));
+      return t ? &t->gameObject() : nullptr;
+    }();
   }
   if (!target) Fail(file, ref, "override of a missing object");
   return target;
@@ -391,6 +390,8 @@ void SceneLoader::Load(const std::string& sceneName) {
       if (f.json.contains("objects"))
         for (const auto& o : f.json["objects"]) roots_.push_back(&BuildObject(o, nullptr, f.path, false));
     }
+    IndexByName(roots_, rootsByName_);
+    IndexByName(templates_, templatesByName_);
     for (const auto& f : files_)
       if (f.json.contains("overrides"))
         for (const auto& o : f.json["overrides"]) ApplyAddition(o, f.path);

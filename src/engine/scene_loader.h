@@ -4,6 +4,7 @@
 // broken file stops with a SceneError naming the file, the object path and the
 // fault before any component of the new scene runs.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/json.h"
@@ -34,6 +35,9 @@ class SceneLoader {
   void BuildChildren(GameObject& o, const Json& list, const std::string& file, bool isTemplate);
   void ReadFields(const PendingComponent& p);
   void CheckNeeds(const PendingComponent& p);
+  using NameIndex = std::unordered_map<std::string, GameObject*>;
+  static void IndexByName(const std::vector<GameObject*>& list, NameIndex& index);
+  GameObject* FirstNamed(const NameIndex& index, const std::string& name) const;
   GameObject* OverrideTarget(const Json& o, const std::string& file);
   void ApplyAddition(const Json& o, const std::string& file);
   void ApplyOverride(const Json& o, const std::string& file);
@@ -44,6 +48,7 @@ class SceneLoader {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<PendingComponent> pending_;
+  NameIndex rootsByName_, templatesByName_;
   friend class LoaderContext;
 };
 
