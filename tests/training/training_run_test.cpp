@@ -17,15 +17,18 @@ namespace {
 struct Pace {
   float readTime;  // how long the player reads a lesson before answering
   float frame;     // seconds a frame
+  ScreenSize screen = {1280, 720};
 };
 
 class TrainingRunTest : public TrainingFixture, public ::testing::WithParamInterface<Pace> {};
 
 // The lessons come in the track's order and each is answered; the foot's
 // kick comes in the shooting lesson, the only one that allows it. A quick
-// or a slow player, on a fast or a slow phone, keeps the ball all the way.
+// or a slow player, on a fast or a slow phone of any shape, keeps the ball
+// all the way; the tap on the shooting picture kicks on every screen.
 TEST_P(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
   const Pace pace = GetParam();
+  tw->screen() = pace.screen;
   Open();
   ASSERT_TRUE(TrainingAutoPlayer::AttachTo(tw.world()));
   ASSERT_TRUE(TrainingAutoPlayer::AttachTo(tw.world()));
@@ -64,7 +67,8 @@ TEST_P(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
 
 INSTANTIATE_TEST_SUITE_P(Paces, TrainingRunTest,
                          ::testing::Values(Pace{1.5f, 1.f / 60.f}, Pace{0.2f, 1.f / 60.f}, Pace{4.f, 1.f / 60.f},
-                                           Pace{0.5f, 1.f / 30.f}, Pace{1.f, 1.f / 120.f}));
+                                           Pace{0.5f, 1.f / 30.f}, Pace{1.f, 1.f / 120.f},
+                                           Pace{1.5f, 1.f / 60.f, {2400, 1080}}, Pace{1.5f, 1.f / 60.f, {1024, 768}}));
 
 // The built program, headless, from a first launch: the trace holds the
 // record the finish wrote, and the run ends in level "1".
