@@ -33,7 +33,18 @@ void AdsManager::Describe(ClassBuilder<AdsManager>& c) {
       .Method("ShowRewardBasedVideo", &AdsManager::ShowRewardBasedVideo);
 }
 
-void AdsManager::Awake() { MakeSingleten(); }
+template <class... A>
+std::function<void(A...)> AdsManager::Guarded(void (AdsManager::*handler)(A...)) const {
+  return [link = link_, handler](A... a) {
+    std::lock_guard<std::recursive_mutex> lock(link->mutex);
+    if (link->manager != nullptr) (link->manager->*handler)(a...);
+  };
+}
+
+void AdsManager::Awake() {
+  link_->manager = this;  // before any subscription: nothing reads it yet
+  MakeSingleten();
+}
 
 void AdsManager::MakeSingleten() {
   if (instanceAD != nullptr && instanceAD != this) {
@@ -46,6 +57,10 @@ void AdsManager::MakeSingleten() {
 }
 
 void AdsManager::OnDestroy() {
+  {
+    std::lock_guard<std::recursive_mutex> lock(link_->mutex);
+    link_->manager = nullptr;
+  }
   if (instanceAD == this) instanceAD = nullptr;
 }
 
@@ -58,13 +73,13 @@ void AdsManager::Start() {
   sdk()->Initialize(build::kAdAppId);
   rewardBasedVideo = &sdk()->RewardBasedVideoInstance();
   RewardBasedVideoAd& v = *rewardBasedVideo;
-  v.OnAdLoaded += [this] { HandleRewardBasedVideoLoaded(); };
-  v.OnAdFailedToLoad += [this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); };
-  v.OnAdOpening += [this] { HandleRewardBasedVideoOpened(); };
-  v.OnAdStarted += [this] { HandleRewardBasedVideoStarted(); };
-  v.OnAdRewarded += [this](const Reward& r) { HandleRewardBasedVideoRewarded(r); };
-  v.OnAdClosed += [this] { HandleRewardBasedVideoClosed(); };
-  v.OnAdLeavingApplication += [this] { HandleRewardBasedVideoLeftApplication(); };
+  v.OnAdLoaded += Guarded(&AdsManager::HandleRewardBasedVideoLoaded);
+  v.OnAdFailedToLoad += Guarded<const std::string&>(&AdsManager::HandleRewardBasedVideoFailedToLoad);
+  v.OnAdOpening += Guarded(&AdsManager::HandleRewardBasedVideoOpened);
+  v.OnAdStarted += Guarded(&AdsManager::HandleRewardBasedVideoStarted);
+  v.OnAdRewarded += Guarded<const Reward&>(&AdsManager::HandleRewardBasedVideoRewarded);
+  v.OnAdClosed += Guarded(&AdsManager::HandleRewardBasedVideoClosed);
+  v.OnAdLeavingApplication += Guarded(&AdsManager::HandleRewardBasedVideoLeftApplication);
   RequestInterstitial();
   RequestRewardBasedVideo();
 }
@@ -77,11 +92,11 @@ void AdsManager::RequestInterstitial() {
   if (sdk() == nullptr) return;
   interstitial = sdk()->CreateInterstitial(build::kAdUnitInterstitial);
   InterstitialAd& ad = *interstitial;
-  ad.OnAdLoaded += [this] { HandleInterstitialLoaded(); };
-  ad.OnAdFailedToLoad += [this](const std::string& m) { HandleInterstitialFailedToLoad(m); };
-  ad.OnAdOpening += [this] { HandleInterstitialOpened(); };
-  ad.OnAdClosed += [this] { HandleInterstitialClosed(); };
-  ad.OnAdLeavingApplication += [this] { HandleInterstitialLeftApplication(); };
+  ad.OnAdLoaded += Guarded(&AdsManager::HandleInterstitialLoaded);
+  ad.OnAdFailedToLoad += Guarded<const std::string&>(&AdsManager::HandleInterstitialFailedToLoad);
+  ad.OnAdOpening += Guarded(&AdsManager::HandleInterstitialOpened);
+  ad.OnAdClosed += Guarded(&AdsManager::HandleInterstitialClosed);
+  ad.OnAdLeavingApplication += Guarded(&AdsManager::HandleInterstitialLeftApplication);
   ad.LoadAd(CreateAdRequest());
 }
 
@@ -115,11 +130,11 @@ void AdsManager::RequestBanner() {
   if (sdk() == nullptr) return;
   bannerView = sdk()->CreateBanner(build::kAdUnitBanner, AdSize::SmartBanner(), AdPosition::Bottom);
   BannerView& b = *bannerView;
-  b.OnAdLoaded += [this] { HandleAdLoaded(); };
-  b.OnAdFailedToLoad += [this](const std::string& m) { HandleAdFailedToLoad(m); };
-  b.OnAdOpening += [this] { HandleAdOpened(); };
-  b.OnAdClosed += [this] { HandleAdClosed(); };
-  b.OnAdLeavingApplication += [this] { HandleAdLeftApplication(); };
+  b.OnAdLoaded += Guarded(&AdsManager::HandleAdLoaded);
+  b.OnAdFailedToLoad += Guarded<const std::string&>(&AdsManager::HandleAdFailedToLoad);
+  b.OnAdOpening += Guarded(&AdsManager::HandleAdOpened);
+  b.OnAdClosed += Guarded(&AdsManager::HandleAdClosed);
+  b.OnAdLeavingApplication += Guarded(&AdsManager::HandleAdLeftApplication);
   b.LoadAd(CreateAdRequest());
 }
 
@@ -175,7 +190,7 @@ void AdsManager::HandleRewardBasedVideoStarted() { Log("HandleRewardBasedVideoSt
 void AdsManager::HandleRewardBasedVideoRewarded(const Reward& reward) {
   Log("HandleRewardBasedVideoRewarded event received for " + AmountText(reward.amount) + " " +
       reward.type);
-  GameManager::instance->isReward = true;
+  GameManager::RaiseReward();
 }
 
 void AdsManager::HandleRewardBasedVideoClosed() {

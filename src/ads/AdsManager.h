@@ -10,7 +10,9 @@
 // raise GameManager::instance->isReward (an atomic flag) and ask the network
 // for the next video (so the network takes loads from its own thread). The
 // handlers stay subscribed to the network's ads for as long as the network
-// keeps them: the network must deliver no event once the manager is gone.
+// keeps them; they reach the manager through a shared link that its
+// destruction cuts (waiting for a handler already running), so an event the
+// network delivers later finds nobody and does nothing.
 //
 // The rewarded video has one load in flight at a time: a request while one
 // is loading, or while a retry is waiting, asks the network for nothing more.
@@ -20,6 +22,7 @@
 // it the load, and nothing requests one again on its own.
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/ads.h"
@@ -80,6 +83,18 @@ class AdsManager : public Component {
   void Update() override;  // starts the wait for a retry the network asked for
 
  private:
+  // What the network's thread holds of the manager.
+  // Recursive: a handler may ask the network for something that reports back
+  // at once, on the same thread.
+  struct Link {
+    std::recursive_mutex mutex;
+    AdsManager* manager = nullptr;  // null once the manager is gone
+  };
+  // A subscriber that runs `handler` on the manager while it lives.
+  template <class... A>
+  std::function<void(A...)> Guarded(void (AdsManager::*handler)(A...)) const;
+  std::shared_ptr<Link> link_ = std::make_shared<Link>();
+
   AdsSdk* sdk() const;
   void RetryRewardBasedVideo();  // timer: the wait is over
   bool isSurvivor_ = false;

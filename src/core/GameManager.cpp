@@ -78,7 +78,24 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) SetInstance(nullptr);
+}
+
+std::mutex& GameManager::InstanceMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// Only the main thread writes `instance`, so its own reads need no lock; the
+// lock makes the write wait for a reward being raised on another thread.
+void GameManager::SetInstance(GameManager* m) {
+  std::lock_guard<std::mutex> lock(InstanceMutex());
+  instance = m;
+}
+
+void GameManager::RaiseReward() {
+  std::lock_guard<std::mutex> lock(InstanceMutex());
+  if (instance != nullptr) instance->isReward = true;
 }
 
 void GameManager::MakeSingleten() {
@@ -86,7 +103,7 @@ void GameManager::MakeSingleten() {
     world().Destroy(gameObject());
     return;
   }
-  instance = this;
+  SetInstance(this);
   world().DontDestroyOnLoad(gameObject());
 }
 

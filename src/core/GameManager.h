@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "core/SaveGameData.h"
@@ -22,7 +23,7 @@ class GameManager : public Component {
  public:
   // The live game manager; null until the first one is created, and again
   // once it is destroyed (a new world starts clean).
-  static GameManager* instance;
+  static GameManager* instance;  // written on the main thread under InstanceMutex()
 
   // Raised by the rewarded video's payout, possibly from the ad network's own
   // thread; the per-frame rules take it with TakeReward. Not saved.
@@ -30,6 +31,10 @@ class GameManager : public Component {
   // Tests and clears the flag in one exchange: true for exactly one caller
   // per payout.
   bool TakeReward() { return isReward.exchange(false); }
+  // Raises `isReward` of the live manager, if there is one: the one call the
+  // ad network's thread makes into the game. Safe from any thread at any
+  // time; the manager cannot be replaced or go away while it runs.
+  static void RaiseReward();
 
   // A fresh copy of the saved record, read from the store on every call; the
   // first-run settings when nothing is stored (nothing is written then).
@@ -55,6 +60,8 @@ class GameManager : public Component {
   void OnDestroy() override;
 
  private:
+  static std::mutex& InstanceMutex();
+  static void SetInstance(GameManager* m);
   SaveGameData FirstRunRecord() const;
   void ReadStored(const std::string& text);
   const std::string& ShapedText(Words words);

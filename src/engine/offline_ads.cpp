@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "platform/scene.h"
@@ -64,22 +65,23 @@ struct OfflineAds::Core {
   const Kind kind;
   std::atomic<bool> loaded{false};
 
+  // The target is called with the lock held, so an ad the game lets go of
+  // (SetTarget from its destructor) waits, on another thread, for an event
+  // it is being given.
+  // Recursive: a handler may load or show again from inside its event.
   using Target = std::function<void(Ev, const std::string&)>;
   void SetTarget(Target t) {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     target = std::move(t);
   }
   void Fire(Ev e, const std::string& message = {}) {
-    Target t;
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      t = target;
-    }
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const Target t = target;  // a handler may replace the target meanwhile
     if (t) t(e, message);
   }
 
  private:
-  std::mutex mutex;
+  std::recursive_mutex mutex;
   Target target;
 };
 

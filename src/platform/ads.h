@@ -3,6 +3,7 @@
 // handlers must only touch what is safe to touch from there.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,20 +36,48 @@ struct Reward {
 };
 
 // An event with any number of subscribers, called in subscription order.
+// Safe to subscribe on one thread while another calls it: a call runs the
+// subscribers there were when it began (a subscriber may subscribe more).
 template <class... A>
 class AdEvent {
  public:
-  AdEvent& operator+=(std::function<void(A...)> f) {
-    handlers_.push_back(std::move(f));
+  using Handler = std::function<void(A...)>;
+  AdEvent() = default;
+  AdEvent(AdEvent&& o) noexcept : handlers_(o.Take()) {}
+  AdEvent& operator=(AdEvent&& o) noexcept {
+    auto taken = o.Take();
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_ = std::move(taken);
+    return *this;
+  }
+  AdEvent& operator+=(Handler f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto next = std::make_shared<std::vector<Handler>>(handlers_ ? *handlers_ : std::vector<Handler>{});
+    next->push_back(std::move(f));
+    handlers_ = std::move(next);
     return *this;
   }
   void operator()(A... a) const {
-    for (const auto& h : handlers_) h(a...);
+    std::shared_ptr<const std::vector<Handler>> now;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      now = handlers_;
+    }
+    if (now)
+      for (const auto& h : *now) h(a...);
   }
-  size_t size() const { return handlers_.size(); }
+  size_t size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handlers_ ? handlers_->size() : 0;
+  }
 
  private:
-  std::vector<std::function<void(A...)>> handlers_;
+  std::shared_ptr<const std::vector<Handler>> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(handlers_);
+  }
+  mutable std::mutex mutex_;
+  std::shared_ptr<const std::vector<Handler>> handlers_;
 };
 
 class InterstitialAd {
