@@ -20,6 +20,22 @@
 // game time (the scaled clock); a load that succeeds starts the wait afresh.
 // The interstitial needs no such rule: each request replaces the ad, and with
 // it the load, and nothing requests one again on its own.
+//
+// The reward's path, from the video's end to the game's reward flag:
+//  1. A video button asks ShowRewardBasedVideo(); the network shows the
+//     video (the desktop build's OfflineAds: its overlay, ad_overlay.h).
+//  2. The video plays to its end before it is closed: the network schedules
+//     its "rewarded" event (OfflineAds::PlayOverlay) and delivers it on its
+//     own thread (OfflineAds::WorkerLoop), to the live video's OnAdRewarded.
+//  3. The subscriber this manager put there in Start (Guarded) runs
+//     HandleRewardBasedVideoRewarded while the manager lives, and nothing once
+//     it is gone.
+//  4. That handler logs the payout and calls GameManager::RaiseReward, which
+//     sets GameManager::instance->isReward under the game manager's instance
+//     lock, so the manager cannot go away meanwhile.
+//  5. On the main thread, the first per-frame rule that takes the flag
+//     (GameManager::TakeReward, one atomic exchange) grants the reward: a
+//     second chance in a level, coins in the menu.
 #include <atomic>
 #include <memory>
 #include <mutex>
