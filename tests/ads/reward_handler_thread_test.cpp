@@ -4,6 +4,7 @@
 // a payout that arrives once the managers are gone finds nobody. Run under
 // ThreadSanitizer by scripts/test (the suite name carries "Thread").
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -30,11 +31,13 @@ TEST(RewardHandlerThreadTest, PayoutsDuringFramesAndAfterTheManagersAreGoneAreSa
     }
   });
   // Frames run while payouts arrive; each frame that finds the flag takes it.
+  // (Bounded by a generous deadline, not timed: a busy machine only waits longer.)
   int taken = 0;
-  for (int frame = 0; frame < 200 && taken < 3; ++frame) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (taken < 3 && std::chrono::steady_clock::now() < deadline) {
     tw->Step();
     taken += GameManager::instance->TakeReward() ? 1 : 0;
-    if (taken == 0) std::this_thread::yield();
+    std::this_thread::yield();
   }
   // The managers go away with their world while the payouts keep coming.
   const int firedBefore = fired;
