@@ -11,6 +11,10 @@ namespace dd {
 namespace {
 
 constexpr const char* kRecordKey = "Data";
+constexpr const char* kRunnerTag = "Player";
+
+// To a thousandth of a unit, so the line reads the same from run to run.
+double Rounded(float v) { return std::round(static_cast<double>(v) * 1e3) / 1e3; }
 
 void CollectLabels(const GameObject& o, Json& out) {
   if (o.isDestroying() || !o.activeInHierarchy()) return;  // nothing below an inactive object shows
@@ -40,8 +44,17 @@ Json RunSummary::Build(World& w, const LevelReport& level, const MenuReport& men
     Json state = menu(w);
     if (!state.is_null()) s["menu"] = std::move(state);
   }
+  Json runner = Player(w);
+  if (!runner.is_null()) s["player"] = std::move(runner);
   s["labels"] = Labels(w);
   return s;
+}
+
+Json RunSummary::Player(World& w) {
+  const GameObject* runner = w.FindWithTag(kRunnerTag);
+  if (!runner) return nullptr;
+  const Vec3 p = runner->transform().position();
+  return Json{{"x", Rounded(p.x)}, {"y", Rounded(p.y)}};
 }
 
 Json RunSummary::Record(KeyValueStore& store) {

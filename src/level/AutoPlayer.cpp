@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/DestructibleWall.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"
+#include "level/barrelFire.h"
 #include "platform/animation.h"
 #include "platform/fields.h"
 #include "platform/input.h"
@@ -29,6 +31,11 @@ constexpr float kLastMoment = 0.75f;  // share of the lead: a later take-off is 
 constexpr float kHighOverhead = 24.f;    // an obstacle whose bottom is above this is no threat yet
 constexpr float kLowTop = 18.f;          // obstacles up to here are cleared with the plain lead
 constexpr float kLeadPerHeight = 0.04f;  // seconds of extra lead per unit above that
+// A wall this close ahead of the ball is left to the dribble: a kicked ball
+// bounces off a wall, only the dribbled one breaks it.
+constexpr float kWallCalm = 45.f;
+constexpr float kSamePlace = 1.f;
+constexpr float kKickMargin = 1.5f;  // units of run a pending kick may not eat into the jump  // near edges this close belong to one pile
 
 struct Extent {
   float halfWidth = 2.f, bottom = 0.f, top = 0.f;
@@ -47,6 +54,14 @@ Extent ExtentOf(const GameObject& o) {
     half = {circle->radius, circle->radius};
   }
   return {half.x, centre.y - half.y, centre.y + half.y};
+}
+
+// What the autoplay jumps: obstacles, enemies and barrels (a stack of barrels
+// is one barrel on another), and a wall the ball has already gone past: only
+// the ball breaks a wall, so the runner has to get over it himself.
+bool IsThreat(const GameObject& o, float ballX) {
+  if (o.CompareTag("Block") || o.CompareTag("enemy") || o.GetComponent<barrelFire>()) return true;
+  return o.GetComponent<DestructibleWall>() && ballX > o.transform().position().x - ExtentOf(o).halfWidth;
 }
 }  // namespace
 
@@ -90,6 +105,8 @@ void AutoPlayer::Update() {
   const float vx = player_->speed * 100.f * world().time().fixedDeltaTime;
   Threat threat;
   const bool ahead = FindThreat(front, threat);
+  // An enemy running in closes the gap faster than the runner alone.
+  const float closing = vx - threat.vx;
 
   // Jumping comes first: a runner who does not jump in time stalls. A kick
   // on its way is let through first unless the obstacle is right there.
@@ -97,17 +114,17 @@ void AutoPlayer::Update() {
     const float gap = threat.nearEdge - front;
     // Higher obstacles need an earlier take-off.
     const float lead = jumpLead + kLeadPerHeight * std::max(0.f, threat.top - kLowTop);
-    const bool waitForKick = kickPending_ > 0.f && gap > vx * lead * kLastMoment + 1.f;
-    if (gap < vx * lead + 1.f && !waitForKick) {
+    const bool waitForKick = kickPending_ > 0.f && gap > closing * lead * kLastMoment + 1.f + kKickMargin;
+    if (gap < closing * lead + 1.f && !waitForKick) {
       PressJump();
       ++jumps;
       return;
     }
   }
   // The ball would hit the obstacle on its own: send it over first.
-  if (ahead && kickCooldown_ <= 0.f && BallAtFoot()) {
+  if (ahead && kickCooldown_ <= 0.f && BallAtFoot() && !WallBefore(threat.nearEdge)) {
     const float gap = threat.nearEdge - player_->Ball->transform().position().x;
-    if (gap > 0.f && gap < kickLead) {
+    if (gap > 0.f && gap < kickLead * closing / vx) {
       const Vec3 from = FootAtKick();
       TapToward(from, KickOver(threat, from));
       return;
@@ -145,15 +162,21 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from) const {
 // The nearest obstacle or enemy whose near edge is still ahead of `fromX`,
 // leaving out what is still falling from high up.
 bool AutoPlayer::FindThreat(float fromX, Threat& out) const {
+  const float ballX = player_->Ball->transform().position().x;
   bool found = false;
   for (GameObject* o : world().Objects()) {
-    if (!o->activeInHierarchy() || !(o->CompareTag("Block") || o->CompareTag("enemy"))) continue;
+    if (!o->activeInHierarchy() || o->isDestroying() || !IsThreat(*o, ballX)) continue;
     const Extent e = ExtentOf(*o);
     const float nearEdge = o->transform().position().x - e.halfWidth;
     if (nearEdge < fromX - 0.5f) continue;
     if (e.bottom > kHighOverhead) continue;  // still falling from high up
-    if (!found || nearEdge < out.nearEdge) {
-      out = {nearEdge, o->transform().position().x, e.top};
+    // Things standing at the same place (barrels stacked up) count as one,
+    // as high as the highest.
+    if (found && std::fabs(nearEdge - out.nearEdge) < kSamePlace) {
+      out.top = std::max(out.top, e.top);
+    } else if (!found || nearEdge < out.nearEdge) {
+      const Rigidbody2D* body = o->GetComponent<Rigidbody2D>();
+      out = {nearEdge, o->transform().position().x, e.top, o->CompareTag("enemy") && body ? body->velocity().x : 0.f};
       found = true;
     }
   }
@@ -171,6 +194,18 @@ Vec3 AutoPlayer::FootAtKick() const {
   // On the ground (his jump armed) he stays on it; in the air he flies on.
   const float rise = player_->isJumb ? 0.f : v.y * t - 0.5f * g * t * t;
   return now + Vec3{v.x * t, rise, 0.f};
+}
+
+// A wall stands between the ball and `x`, close enough that a kick now would
+// send the ball at it rather than over what comes after.
+bool AutoPlayer::WallBefore(float x) const {
+  const float ballX = player_->Ball->transform().position().x;
+  for (GameObject* o : world().Objects()) {
+    if (!o->activeInHierarchy() || o->isDestroying() || !o->GetComponent<DestructibleWall>()) continue;
+    const float wallX = o->transform().position().x - ExtentOf(*o).halfWidth;
+    if (wallX > ballX && wallX < x && wallX - ballX < kWallCalm) return true;
+  }
+  return false;
 }
 
 float AutoPlayer::HalfWidth() const {
@@ -206,7 +241,12 @@ void AutoPlayer::TapToward(Vec3 from, Vec3 dir) {
   float reach = kAimReach;
   if (step.x > 0.f) reach = std::min(reach, (static_cast<float>(screen.width) * kOnScreen - start.x) / step.x);
   if (step.y > 0.f) reach = std::min(reach, (static_cast<float>(screen.height) * kOnScreen - start.y) / step.y);
-  lastTap_ = {start.x + step.x * reach, start.y + step.y * reach};
+  // A tap on a button would press the button, not kick: come back along the
+  // line until the tap lands clear of them.
+  for (float share = 1.f; share > 0.05f; share -= 0.05f) {
+    lastTap_ = {start.x + step.x * reach * share, start.y + step.y * reach * share};
+    if (!OnButton(world(), lastTap_)) break;
+  }
   world().input().PointerDown(lastTap_);
   releasePending_ = true;
   kickCooldown_ = kKickRest;

@@ -1,8 +1,10 @@
 #pragma once
 // The built-in autoplay (--autoplay): plays the runner as a person would,
 // with nothing but the jump button and taps on the screen. It jumps ahead of
-// obstacles and enemies and keeps the ball close: a dribbled ball would stop
-// at an obstacle, so it is kicked over first and the runner follows it.
+// obstacles, barrels and enemies and keeps the ball close: a dribbled ball
+// would stop at an obstacle or set a barrel off, so it is kicked over first
+// and the runner follows it. A wall is left to the dribbled ball, which
+// breaks it: no kick sends the ball at a wall.
 //
 // Added to the runner's object after the scene loads. Its taps go into the
 // world's input during its own update, so the foot (a child of the runner,
@@ -43,11 +45,13 @@ class AutoPlayer : public Component {
     float nearEdge = 0.f;
     float centre = 0.f;
     float top = 0.f;
+    float vx = 0.f;  // how fast it comes along the track (an enemy runs at the runner)
   };
   bool FindThreat(float fromX, Threat& out) const;
   Vec3 KickOver(const Threat& threat, Vec3 from) const;
   Vec3 FootAtKick() const;
   bool BallAtFoot() const;
+  bool WallBefore(float x) const;
   float HalfWidth() const;  // of the runner
   void TapToward(Vec3 from, Vec3 dir);
   void PressJump();

@@ -3,14 +3,20 @@
 #include "level/AutoPlayer.h"
 #include "level/Ball.h"
 #include "level/CameraFollow.h"
+#include "level/Debris.h"
+#include "level/DestructibleWall.h"
+#include "level/Enemy.h"
 #include "level/EndPanelStrip.h"
 #include "level/FireBall.h"
 #include "level/Foot.h"
+#include "level/HazardSpot.h"
 #include "level/Head.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"
 #include "level/Swipe.h"
 #include "level/Waterfall.h"
+#include "level/WorldCreator.h"
+#include "level/barrelFire.h"
 #include "platform/fields.h"
 
 namespace dd {
@@ -27,6 +33,12 @@ void RegisterLevelComponents() {
   ComponentRegistry::Add<EndPanelStrip>();
   ComponentRegistry::Add<Swipe>();
   ComponentRegistry::Add<Waterfall>();
+  ComponentRegistry::Add<barrelFire>();
+  ComponentRegistry::Add<DestructibleWall>();
+  ComponentRegistry::Add<Enemy>();
+  ComponentRegistry::Add<WorldCreator>();
+  ComponentRegistry::Add<HazardSpot>();
+  ComponentRegistry::Add<Debris>();
 }
 
 Json LevelSummary(World& world) {

@@ -98,5 +98,21 @@ TEST_F(RunSummaryTest, TheLevelFiguresComeBeforeTheLabelsWhenALevelRuns) {
   EXPECT_EQ(RunSummary::Line(s).find('\n'), std::string::npos);
 }
 
+// The runner's world position, where a runner is in the scene: a child's
+// place under a moved parent counts, and a long run reads the same each time.
+TEST_F(RunSummaryTest, ThePlayerMemberGivesTheRunnersWorldPositionWhenThereIsOne) {
+  EXPECT_FALSE(RunSummary::Build(world()).contains("player"));
+  GameObject& track = world().CreateObject("Track");
+  track.transform().SetPosition({6660.f, 2.f, 0.f});
+  GameObject& runner = world().CreateObject("Player", &track);
+  runner.SetTag("Player");
+  runner.transform().SetLocalPosition({3.3333f, 14.5678f, -158.f});
+  const Json s = RunSummary::Build(world());
+  EXPECT_EQ(Keys(s), (std::vector<std::string>{"scene", "frame", "time", "timeScale", "record", "player", "labels"}));
+  EXPECT_EQ(s["player"].size(), 2u);
+  EXPECT_DOUBLE_EQ(s["player"]["x"].get<double>(), 6663.333);
+  EXPECT_DOUBLE_EQ(s["player"]["y"].get<double>(), 16.568);
+}
+
 }  // namespace
 }  // namespace dd

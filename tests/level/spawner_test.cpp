@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "level/Enemy.h"
 #include "level_fixture.h"
 
 namespace dd::test {
@@ -191,6 +192,9 @@ TEST_F(SpawnerTest, TheEnemyRunsInFromTwoHundredFiftyAheadWithHisOwnCry) {
     EXPECT_TRUE(lm->IsInvoking("GenerateCoin"));
     EXPECT_EQ(trace.Count(cry), 1);
     EXPECT_EQ(trace.Count(std::string(cry) == "Brov" ? "Pallum" : "Brov"), 0);
+    // Held where he stands (he would meet the runner and be gone), he shows
+    // that the spawner gives him no lifetime.
+    enemy.GetComponent<Enemy>()->speed = 0.f;
     const uint64_t id = enemy.id();
     tw.Run(8.f, kStep);
     EXPECT_TRUE(tw->IsAlive(id)) << "the enemy has no lifetime of his own";

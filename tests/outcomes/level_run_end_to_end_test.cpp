@@ -184,11 +184,11 @@ TEST_F(LevelRunTest, AFreeSecondChanceByTheVideoKeepsTheCoinsInTheRunAndTheRecor
                                              "HandleRewardBasedVideoClosed event received"}));
 }
 
-// On a first launch nothing is spawned, so the scripted runner reaches the
-// target. The frame time is 1/20 s to keep the run short; the score still
-// passes every value.
+// On a first launch nothing is spawned, so the autoplay has only the level's
+// own barrels and walls to get past on its way to the target. The frame
+// time is 1/20 s to keep the run short; the score still passes every value.
 TEST_F(LevelRunTest, AWinStoresLevelTwoAndTheNextLevelButtonOpensSceneTwo) {
-  RunResult won = Dribble(1220, "", "", "--dt 0.05");
+  RunResult won = Dribble(1220, "", "", "--dt 0.05 --autoplay");
   ExpectRan(won);
   ASSERT_TRUE(won.level()["PanelWin"].get<bool>()) << won.summary.dump();
   EXPECT_EQ(Record(won), RecordOf(300, 0, 2, true));
@@ -197,7 +197,7 @@ TEST_F(LevelRunTest, AWinStoresLevelTwoAndTheNextLevelButtonOpensSceneTwo) {
   EXPECT_EQ(won.Label("HUD/HighScoreStrip/TextHighScore"), "High Score : 300");
 
   std::remove((dir.path() + "/data/Data").c_str());  // the same first launch again
-  const RunResult next = Dribble(1235, "1230 click HUD/PanelWin/Box/NextButton\n", "", "--dt 0.05");
+  const RunResult next = Dribble(1235, "1230 click HUD/PanelWin/Box/NextButton\n", "", "--dt 0.05 --autoplay");
   ExpectRan(next);
   EXPECT_EQ(next.summary["scene"], "2");
   EXPECT_EQ(next.level()["TargetScore"], 400);
