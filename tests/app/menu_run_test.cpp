@@ -116,15 +116,36 @@ TEST_F(MenuRunTest, AFreshRecordsStartButtonLeadsToTheTraining) {
 }
 
 // The whole first launch played by the autoplay: the menu's start button,
-// the training, and on into level 1.
-TEST_F(MenuRunTest, AutoplayOnAFreshRecordGoesFromTheMenuThroughTheTrainingIntoLevelOne) {
-  const Json s = Run("", "", "--autoplay --seed 1 --ads offline --frames 2600");
+// the training, and on into level 1. The record the training's finish wrote
+// is read from the trace (level 1 may save again later), in both languages.
+class FirstLaunchRunTest : public MenuRunTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstLaunchRunTest, AutoplayOnAFreshRecordGoesFromTheMenuThroughTheTrainingIntoLevelOne) {
+  const std::string lang = GetParam();
+  const Json s = Run("", "", "--autoplay --seed 1 --ads offline --frames 2600 --lang " + lang);
   ASSERT_EQ(exitCode, 0) << Err();
   std::vector<std::string> scenes;
-  for (const Json& e : Trace("scene")) scenes.push_back(e["name"]);
+  int64_t trainingFrom = -1, levelFrom = -1;
+  for (const Json& e : Trace("scene")) {
+    scenes.push_back(e["name"]);
+    if (e["name"] == "Trainning") trainingFrom = e["frame"].get<int64_t>();
+    if (e["name"] == "1") levelFrom = e["frame"].get<int64_t>();
+  }
   EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "Trainning", "1"}));
+  std::vector<std::string> trainingSaves;
+  for (const Json& e : Trace("save")) {
+    const int64_t frame = e["frame"].get<int64_t>();
+    if (frame >= trainingFrom && frame <= levelFrom) trainingSaves.push_back(e["text"]);
+  }
+  EXPECT_EQ(trainingSaves, (std::vector<std::string>{
+                               "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":true,"
+                               "\"isFirstTime\":false,\"isArabic\":" +
+                               std::string(lang == "ar" ? "true" : "false") + ",\"level\":1}"}));
+  EXPECT_EQ(s["scene"], "1");
   EXPECT_EQ(s["record"]["isFirstTime"], false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstLaunchRunTest, ::testing::Values("en", "ar"));
 
 }  // namespace
 }  // namespace dd
