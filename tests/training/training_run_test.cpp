@@ -63,6 +63,7 @@ TEST_P(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
             "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":true,\"isFirstTime\":false,"
             "\"isArabic\":false,\"level\":1}");
   EXPECT_EQ(shotsInLessons, 1) << "the ball was kicked in the shooting lesson";
+  EXPECT_EQ(trace.Count("Ex"), 1) << "and blew up the barrel it was aimed at";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, TrainingRunTest,
