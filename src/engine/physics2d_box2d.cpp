@@ -245,11 +245,25 @@ void Box2DPhysics::Resolve(ColliderRec& r, bool reportFault) {
   if (!target) FollowObject(r);
 }
 
+// The nearest object up the parents that has a live body: a lookup per
+// object, so colliders find their body every step without searching
+// components.
 Box2DPhysics::BodyRec* Box2DPhysics::FindBody(const GameObject& o) const {
-  for (const GameObject* g = &o; g; g = ParentObject(*g))
-    for (Rigidbody2D* rb : g->GetComponents<Rigidbody2D>())
-      if (rb->handle) return RecOf(*rb);
+  for (const GameObject* g = &o; g; g = ParentObject(*g)) {
+    auto it = bodyOf_.find(g);
+    if (it != bodyOf_.end()) return it->second;
+  }
   return nullptr;
+}
+
+// The object's first registered body, as its components list them.
+void Box2DPhysics::IndexBodiesOf(const GameObject& o) {
+  bodyOf_.erase(&o);
+  for (Rigidbody2D* rb : o.GetComponents<Rigidbody2D>())
+    if (rb->handle) {
+      bodyOf_[&o] = RecOf(*rb);
+      return;
+    }
 }
 
 void Box2DPhysics::Attach(ColliderRec& r, BodyRec* target, const ColliderShape& shape) {
@@ -339,6 +353,7 @@ void Box2DPhysics::AddBody(Rigidbody2D& rb) {
   rb.syncedVersion_ = t.version();
   rb.handle = &r;
   bodies_.push_back(std::move(rec));
+  IndexBodiesOf(rb.gameObject());
   ApplySettings(r);
   if (rb.hasPendingVelocity_) {
     rb.hasPendingVelocity_ = false;
@@ -366,6 +381,7 @@ void Box2DPhysics::RemoveBody(Rigidbody2D& rb) {
 void Box2DPhysics::DestroyBody(BodyRec& r) {
   b2world_.DestroyBody(r.body);
   r.rb->handle = nullptr;
+  IndexBodiesOf(r.rb->gameObject());
   const BodyRec* gone = &r;
   bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == gone; }),
                 bodies_.end());

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/collider_shape.h"
@@ -70,6 +71,7 @@ class Box2DPhysics final : public Physics2D {
   void ResolveAll();
   void Resolve(ColliderRec& r, bool reportFault = false);
   BodyRec* FindBody(const GameObject& o) const;
+  void IndexBodiesOf(const GameObject& o);
   void Attach(ColliderRec& r, BodyRec* target, const ColliderShape& shape);
   void Detach(ColliderRec& r, bool keepOwnStatic);
   void UpdateMaterial(ColliderRec& r);
@@ -94,6 +96,7 @@ class Box2DPhysics final : public Physics2D {
   b2World b2world_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  std::unordered_map<const GameObject*, BodyRec*> bodyOf_;  // objects with a live body
 };
 
 }  // namespace dd
