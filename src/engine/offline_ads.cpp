@@ -260,9 +260,14 @@ void OfflineAds::Tick(World& w) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     now_ += dt;
-    ++ticksAsked_;
-    wake_.notify_all();
-    delivered_.wait(lock, [this] { return ticksDone_ == ticksAsked_; });
+    // The worker is woken only when an event is due; it delivers it before
+    // this frame goes on, so runs stay the same, and most frames cost nothing.
+    if (AnyDue()) {
+      ++wakeUps_;
+      ++ticksAsked_;
+      wake_.notify_all();
+      delivered_.wait(lock, [this] { return ticksDone_ == ticksAsked_; });
+    }
   }
   if (overlay_) PlayOverlay(w, dt);
   if (overlay_) return;
@@ -272,6 +277,10 @@ void OfflineAds::Tick(World& w) {
     asked.swap(showAsked_);
   }
   if (asked) StartOverlay(w, asked);
+}
+
+bool OfflineAds::AnyDue() const {
+  return std::any_of(pending_.begin(), pending_.end(), [this](const Pending& p) { return p.due <= now_; });
 }
 
 bool OfflineAds::PopDue(Pending& out) {

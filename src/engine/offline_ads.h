@@ -58,9 +58,11 @@ class OfflineAds : public AdsSdk {
                                            AdPosition position) override;
 
   // Main thread, once per frame after World::Frame: moves the clock on by the
-  // frame's real duration, lets the worker deliver what is due, waits for it,
-  // then builds, plays or removes the overlay.
+  // frame's real duration; when an event is due, wakes the worker to deliver
+  // it and waits for it; then builds, plays or removes the overlay.
   void Tick(World& world);
+  // How often Tick has woken the worker: only in frames with an event due.
+  int wakeUps() const { return wakeUps_; }
   bool overlayShown() const { return overlay_ != nullptr; }
 
   // ---- used by the ads
@@ -83,7 +85,8 @@ class OfflineAds : public AdsSdk {
   struct Overlay;
 
   void WorkerLoop();
-  bool PopDue(Pending& out);
+  bool PopDue(Pending& out);  // under mutex_
+  bool AnyDue() const;        // under mutex_
   void StartOverlay(World& world, const std::shared_ptr<Core>& core);
   void PlayOverlay(World& world, double dt);
   void CloseOverlay(World& world);
@@ -104,6 +107,7 @@ class OfflineAds : public AdsSdk {
   std::unique_ptr<RewardedVideo> rewarded_;
   std::unique_ptr<Overlay> overlay_;  // main thread (Tick) only
   std::thread worker_;
+  int wakeUps_ = 0;  // main thread only
 };
 
 }  // namespace dd

@@ -66,6 +66,20 @@ TEST_F(OfflineNetworkThreadTest, LoadsSucceedAboutASecondAfterStartUp) {
   EXPECT_TRUE(AdsManager::instanceAD->rewardBasedVideo->IsLoaded());
 }
 
+// The worker sleeps through frames when nothing is due and is woken in the
+// frame an event falls due, which then still arrives before the frame ends.
+TEST_F(OfflineNetworkThreadTest, QuietFramesWakeNothingAndDueEventsStillArriveInTheirFrame) {
+  Run(0.9f);
+  EXPECT_EQ(network.wakeUps(), 0);
+  EXPECT_FALSE(AdsManager::instanceAD->interstitial->IsLoaded());
+  Run(0.2f);  // both loads fall due in the same frame
+  EXPECT_EQ(network.wakeUps(), 1);
+  EXPECT_TRUE(AdsManager::instanceAD->interstitial->IsLoaded());
+  EXPECT_TRUE(AdsManager::instanceAD->rewardBasedVideo->IsLoaded());
+  Run(5.f);
+  EXPECT_EQ(network.wakeUps(), 1);
+}
+
 TEST_F(OfflineNetworkThreadTest, EventsArriveOnTheNetworksOwnThread) {
   std::vector<std::thread::id> threads;
   std::mutex m;
