@@ -37,13 +37,7 @@ void SdlSceneDrawer::Draw(World& w, const GameArea& area) {
   }
   const SDL_Rect viewport{area.x, area.y, area.width, area.height};
   SDL_RenderSetViewport(renderer_, &viewport);
-  if (const Camera* camera = Camera::main(w)) {
-    const SDL_Color bg = ToSdl(camera->backgroundColor);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    const SDL_Rect all{0, 0, area.width, area.height};
-    SDL_RenderFillRect(renderer_, &all);
-    DrawSprites(w, *camera);
-  }
+  if (const Camera* camera = Camera::main(w)) DrawSprites(w, *camera);
   DrawCanvases(w);
   SDL_RenderSetViewport(renderer_, nullptr);
   sprites_.EndFrame();
@@ -66,6 +60,13 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
     return a.order < b.order;
   });
   const float upp = camera.unitsPerPixel();
+  // The camera's background, unless the farthest sprite hides all of it.
+  if (upp <= 0.f || list.empty() || !HidesArea(*list.front().sprite, camera, upp)) {
+    const SDL_Color bg = ToSdl(camera.backgroundColor);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    const SDL_Rect all{0, 0, areaWidth_, areaHeight_};
+    SDL_RenderFillRect(renderer_, &all);
+  }
   if (upp <= 0.f) return;
   for (const Drawn& d : list) DrawSprite(*d.sprite, camera, upp);
 }
@@ -125,9 +126,53 @@ int TexturePixels(float length, float tiles, float offset) {
   return static_cast<int>(whole ? std::lround(repeat) : std::ceil(repeat - 1e-3f));
 }
 
+// Fewer opaque rows than this are not worth a copy of their own.
+constexpr int kMinOpaqueRows = 8;
+
 bool IsTurned(float degrees) { return std::fabs(std::remainder(degrees, 360.f)) > 1e-3f; }
 
 }  // namespace
+
+// One unstretched copy. Where the picture is opaque all across, those rows
+// are copied without blending (`split`), the ragged rest blended.
+void SdlSceneDrawer::CopyPiece(const SdlSpriteCache::Picture& pic, const SDL_Rect& src, const SDL_Rect& dst,
+                               bool split) {
+  const int top = std::clamp(pic.opaqueTop, src.y, src.y + src.h);
+  const int bottom = std::clamp(pic.opaqueBottom, top, src.y + src.h);
+  if (!split || bottom - top < kMinOpaqueRows) {
+    SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+    return;
+  }
+  auto rows = [&](int from, int to, SDL_BlendMode mode) {
+    if (to <= from) return;
+    SDL_SetTextureBlendMode(pic.texture, mode);
+    const SDL_Rect s{src.x, from, src.w, to - from};
+    const SDL_Rect d{dst.x, dst.y + (from - src.y), dst.w, to - from};
+    SDL_RenderCopy(renderer_, pic.texture, &s, &d);
+  };
+  rows(src.y, top, SDL_BLENDMODE_BLEND);
+  rows(top, bottom, SDL_BLENDMODE_NONE);
+  rows(bottom, src.y + src.h, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+}
+
+// An opaque, untinted, unturned sprite of one whole picture that covers the
+// game area from edge to edge.
+bool SdlSceneDrawer::HidesArea(const SpriteRenderer& s, const Camera& camera, float upp) {
+  const float w = std::fabs(s.size.x) / upp, h = std::fabs(s.size.y) / upp;
+  const bool whole = std::fabs(std::fabs(s.tiling.x) - 1.f) < 1e-5f && std::fabs(std::fabs(s.tiling.y) - 1.f) < 1e-5f &&
+                     s.textureOffset.x == 0.f && s.textureOffset.y == 0.f;
+  if (!whole || IsTurned(s.transform().rotation().ZDegrees()) || ToSdl(s.color).a != 255) return false;
+  const Vec3 c = camera.WorldToScreenPoint(s.transform().position());
+  const float left = c.x - 0.5f * w, top = static_cast<float>(areaHeight_) - c.y - 0.5f * h;
+  // Where pixel edges round to (see Spans), with a pixel to spare.
+  if (left > -1.f || top > -1.f || left + w < static_cast<float>(areaWidth_) + 1.f ||
+      top + h < static_cast<float>(areaHeight_) + 1.f)
+    return false;
+  const SdlSpriteCache::Picture pic = sprites_.Get(*s.sprite, static_cast<int>(std::lround(w)),
+                                                   static_cast<int>(std::lround(h)), s.flipX);
+  return pic.texture && !pic.seeThrough;
+}
 
 // The texture is rasterised at the size one repeat of it covers on the
 // screen and copied without stretching; art off the screen is not drawn.
@@ -154,6 +199,8 @@ void SdlSceneDrawer::DrawSprite(const SpriteRenderer& s, const Camera& camera, f
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
   const bool blended = pic.seeThrough || tint.a != 255;
   SDL_SetTextureBlendMode(pic.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  // Pixel for pixel needs no filtering; only a turned picture is smoothed.
+  SDL_SetTextureScaleMode(pic.texture, turned ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   if (tinted) {
     SDL_SetTextureColorMod(pic.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(pic.texture, tint.a);
@@ -171,7 +218,7 @@ void SdlSceneDrawer::DrawSprite(const SpriteRenderer& s, const Camera& camera, f
       if (!turned) {
         const SDL_Rect dst{x.dst0, y.dst0, src.w, src.h};
         if (dst.x >= areaWidth_ || dst.y >= areaHeight_ || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) continue;
-        SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+        CopyPiece(pic, src, dst, blended && tint.a == 255);
         Note(SDL_FRect{float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, blended);
         continue;
       }
@@ -226,6 +273,7 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
         const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), src.w, src.h};
         const bool blended = pic.seeThrough || col.a < 255;
         SDL_SetTextureBlendMode(pic.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeNearest);
         SDL_SetTextureColorMod(pic.texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(pic.texture, col.a);
         SDL_RenderCopy(renderer_, pic.texture, &src, &at);

@@ -42,6 +42,8 @@ class SdlSceneDrawer {
  private:
   void DrawSprites(World& w, const Camera& camera);
   void DrawSprite(const SpriteRenderer& s, const Camera& camera, float unitsPerPixel);
+  bool HidesArea(const SpriteRenderer& s, const Camera& camera, float unitsPerPixel);
+  void CopyPiece(const SdlSpriteCache::Picture& pic, const SDL_Rect& src, const SDL_Rect& dst, bool split);
   void DrawCanvases(World& w);
   void Note(const SDL_FRect& dst, bool seeThrough);
   void NoteLabel(const SDL_FRect& dst, const Text& text, int pixels, Color color);

@@ -63,25 +63,37 @@ std::string StretchedSvg(const std::string& text, int w, int h) {
   return text.substr(0, open) + root + text.substr(close);
 }
 
-// Whether any pixel of the picture lets what lies behind it show through.
-bool HasSeeThroughPixels(SDL_Surface* s) {
-  if (!s->format->Amask) return false;
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return true;
-  bool any = false;
+// Which rows of the picture are opaque all across: the longest run of them.
+void FindOpaqueRows(SDL_Surface* s, SdlSpriteCache::Picture& p) {
+  p.seeThrough = false;
+  p.opaqueTop = 0;
+  p.opaqueBottom = s->h;
+  if (!s->format->Amask) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+    p.seeThrough = true;
+    p.opaqueBottom = 0;
+    return;
+  }
   const int bpp = s->format->BytesPerPixel;
-  for (int y = 0; y < s->h && !any; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      Uint32 pixel = 0;
-      SDL_memcpy(&pixel, row + x * bpp, static_cast<size_t>(bpp));
-      if ((pixel & s->format->Amask) != s->format->Amask) {
-        any = true;
-        break;
+  int runStart = 0, bestStart = 0, bestEnd = 0;
+  for (int y = 0; y <= s->h; ++y) {
+    bool opaque = y < s->h;
+    if (opaque) {
+      const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+      for (int x = 0; x < s->w && opaque; ++x) {
+        Uint32 pixel = 0;
+        SDL_memcpy(&pixel, row + x * bpp, static_cast<size_t>(bpp));
+        opaque = (pixel & s->format->Amask) == s->format->Amask;
       }
     }
+    if (opaque) continue;
+    if (y < s->h) p.seeThrough = true;
+    if (y - runStart > bestEnd - bestStart) bestStart = runStart, bestEnd = y;
+    runStart = y + 1;
   }
+  p.opaqueTop = bestStart;
+  p.opaqueBottom = bestEnd;
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return any;
 }
 
 // Mirrors a 32-bit surface left to right, in place.
@@ -156,7 +168,7 @@ SdlSpriteCache::Picture SdlSpriteCache::Load(const std::string& path, int w, int
   Picture p;
   if (surface) {
     if (mirrored) Mirror(surface);
-    p.seeThrough = HasSeeThroughPixels(surface);
+    FindOpaqueRows(surface, p);
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     p.width = surface->w;
     p.height = surface->h;

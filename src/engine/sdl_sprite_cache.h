@@ -22,6 +22,9 @@ class SdlSpriteCache {
     SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
     int width = 0, height = 0;       // the texture's size in pixels
     bool seeThrough = false;         // some pixel is not opaque
+    // The rows [opaqueTop, opaqueBottom) are opaque all across (none: equal):
+    // a band of art with a ragged edge is mostly copied, not blended.
+    int opaqueTop = 0, opaqueBottom = 0;
   };
 
   explicit SdlSpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}

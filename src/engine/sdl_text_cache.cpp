@@ -106,7 +106,10 @@ SdlTextCache::Block SdlTextCache::Render(const std::string& text, TTF_Font* font
         SDL_BlitSurface(s, nullptr, canvas, &dst);
       }
       block.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-      if (block.texture) SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+      if (block.texture) {
+        SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(block.texture, SDL_ScaleModeNearest);  // drawn pixel for pixel
+      }
       block.width = width;
       block.height = height;
       SDL_FreeSurface(canvas);

@@ -188,6 +188,28 @@ TEST_F(ScreenshotTest, StretchedRepeatedAndTintedArtCoversItsBoxExactly) {
   EXPECT_TRUE(Near(mixed, Rgb{(255 + kSky.r) / 2, kSky.g / 2, kSky.b / 2}, 6)) << mixed.r << "," << mixed.g << "," << mixed.b;
 }
 
+// Art with a see-through edge over a sprite behind it: the edge shows what
+// is behind, its opaque rows (copied without blending) show the art.
+TEST_F(ScreenshotTest, ARaggedBandShowsWhatIsBehindItOnlyWhereItIsSeeThrough) {
+  assets_.Write("sprites/band.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
+                "<rect x=\"0\" y=\"2\" width=\"10\" height=\"8\" fill=\"#ff0000\"/>"
+                "<rect x=\"4\" y=\"0\" width=\"2\" height=\"2\" fill=\"#0000ff\"/></svg>");
+  Camera& cam = AddCamera({0, 0, -10}, 5.f, kSkyColor);
+  AddSprite("Behind", "green", {0, 0, 5}, {9, 9});
+  AddSprite("Band", "band", {0, 0, 0}, {6, 5});
+  auto shot = Screenshot();
+  // Shares of the band from its bottom (y) and its left (x).
+  auto at = [&](float x, float y) {
+    const Vec3 p = cam.WorldToScreenPoint({-3.f + 6.f * x, -2.5f + 5.f * y, 0});
+    return shot->AtScreen(p.x, p.y);
+  };
+  EXPECT_TRUE(Near(at(0.1f, 0.9f), kGreen)) << "the see-through edge";
+  EXPECT_TRUE(Near(at(0.5f, 0.9f), kBlue)) << "art within the edge";
+  for (float y : {0.05f, 0.4f, 0.75f})
+    for (float x : {0.05f, 0.5f, 0.95f}) EXPECT_TRUE(Near(at(x, y), kRed)) << x << "," << y;
+}
+
 TEST_F(ScreenshotTest, RotatedSpriteTurnsAboutItsCentre) {
   Camera& cam = AddCamera({0, 0, -10}, 5.f, kSkyColor);
   SpriteRenderer& s = AddSprite("Band", "halves", {}, {6, 1});
