@@ -8,7 +8,6 @@
 #include "core/core_registration.h"
 #include "level/AutoPlayer.h"
 #include "platform/log.h"
-#include "platform/ui.h"
 #include "support/scripted_ads.h"
 #include "support/test_world.h"
 
@@ -28,9 +27,6 @@ class LevelRun {
   // all the rules need; the drawing benchmark gives the real one.
   explicit LevelRun(std::string assetsDir = "") : tw_(Options(&network_, std::move(assetsDir))) {
     SetLogSink([](const std::string&) {});
-    // Button presses reach the game as in the real program (the autoplayer
-    // jumps with the jump button).
-    tw_->onUiEvents = DeliverUiEvents;
     Restart();
   }
   ~LevelRun() { SetLogSink(nullptr); }
