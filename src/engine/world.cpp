@@ -472,9 +472,15 @@ void World::DestroyAllNow(const std::vector<GameObject*>& roots) {
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                      [&](Component* c) { return gone.count(c) > 0; }),
                       pendingStart_.end());
+  componentsToDestroy_.erase(std::remove_if(componentsToDestroy_.begin(), componentsToDestroy_.end(),
+                                            [&](Component* c) { return gone.count(c) > 0; }),
+                             componentsToDestroy_.end());
   for (GameObject* root : roots)
     if (root->transform().parent()) root->transform().SetParent(nullptr, false);
   std::unordered_set<const GameObject*> dead(all.begin(), all.end());
+  // Asked to go as well, and gone now with these: never looked at again.
+  toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(), [&](GameObject* o) { return dead.count(o) > 0; }),
+                   toDestroy_.end());
   for (GameObject* o : all) byId_.erase(o->id());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& p) { return dead.count(p.get()) > 0; }),
                  objects_.end());
@@ -506,13 +512,6 @@ void World::ClearScene() {
     if (!o->transform().parent() && !o->persistent_) roots.push_back(o.get());
   DestroyAllNow(roots);
   templates_.clear();
-  // Objects asked to go that went with the scene are freed already: they are
-  // told by address, never read.
-  std::unordered_set<const GameObject*> live;
-  for (const auto& o : objects_) live.insert(o.get());
-  toDestroy_.erase(std::remove_if(toDestroy_.begin(), toDestroy_.end(),
-                                  [&](GameObject* o) { return live.count(o) == 0; }),
-                   toDestroy_.end());
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [&](const DelayedDestroy& d) { return byId_.count(d.objectId) == 0; }),
                  delayed_.end());

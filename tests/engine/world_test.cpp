@@ -245,5 +245,16 @@ TEST_F(WorldTest, BackToBackLoadsLeaveOneOfEachKeptManager) {
   EXPECT_EQ(managers, 1);
 }
 
+// A component asked to go, and its scene cleared before the frame's end: it
+// went with its object and is not looked at again.
+TEST_F(WorldTest, AComponentAskedToGoGoesWithAClearedScene) {
+  RegisterAllComponents();
+  GameObject& o = tw->CreateObject("Doomed");
+  tw->Destroy(o.AddComponent<Probe>());
+  tw->LoadSceneNow("MainMenu");
+  tw.Step();
+  EXPECT_EQ(tw->FindByPath("Doomed"), nullptr);
+}
+
 }  // namespace
 }  // namespace dd::test
