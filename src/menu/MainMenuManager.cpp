@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "build_settings.h"
+#include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
 #include "core/SoundManager.h"
@@ -221,7 +222,7 @@ void MainMenuManager::Update() {
 void MainMenuManager::TakeReward() {
   if (!GameManager::instance->TakeReward()) return;
   const SaveGameData s = Saved();
-  GameManager::instance->SaveGame(s.HighScore, s.coinCount + kRewardCoins, s.isMusic, s.isSound, s.isFirstTime,
+  GameManager::instance->SaveGame(s.HighScore, SaturatedSum(s.coinCount, kRewardCoins), s.isMusic, s.isSound, s.isFirstTime,
                                   s.isArabic, s.level);
   SoundManager::instance->PlaySound("Win");
   TextCoin->text = std::to_string(Saved().coinCount);

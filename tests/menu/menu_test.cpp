@@ -229,6 +229,15 @@ TEST_F(MenuTest, AVideoRewardGivesTwentyFiveCoinsOncePerFrame) {
   EXPECT_EQ(trace.Count("Win"), 1);
 }
 
+// A purse at the 32-bit limit stays full: the reward never wraps it negative.
+TEST_F(MenuTest, AVideoRewardOnAFullPurseKeepsItFull) {
+  Open(Trained(1, 2147483640));
+  GameManager::instance->isReward = true;
+  Step();
+  EXPECT_EQ(Saved().coinCount, 2147483647);
+  EXPECT_EQ(menu->TextCoin->text, "2147483647");
+}
+
 TEST_F(MenuTest, TheFreeGoldButtonAsksForTheVideoAndGrantsNothingItself) {
   Open(Trained());
   ads.rewarded().CompleteLoad();
