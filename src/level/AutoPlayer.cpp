@@ -17,6 +17,8 @@
 namespace dd {
 
 namespace {
+constexpr float kEnjoyWin = 1.5f;   // seconds on a win panel before the next level
+constexpr const char* kLastLevel = "5";
 constexpr float kReach = 7.f;      // the foot's kicking reach
 constexpr float kKickRest = 2.f;   // seconds between two kicks
 constexpr float kKickSettle = 0.04f;  // a moment more before the kick counts as done
@@ -94,9 +96,11 @@ void AutoPlayer::Update() {
     releasePending_ = false;
   }
   if (!player_ || !level_ || !foot_ || !player_->Ball) return;
-  if ((level_->PanelLose && level_->PanelLose->activeInHierarchy()) ||
-      (level_->PanelWin && level_->PanelWin->activeInHierarchy()))
+  if (level_->PanelWin && level_->PanelWin->activeInHierarchy()) {
+    OnWinPanel();
     return;
+  }
+  if (level_->PanelLose && level_->PanelLose->activeInHierarchy()) return;
   kickCooldown_ -= world().time().deltaTime;
   kickPending_ -= world().time().deltaTime;
 
@@ -217,6 +221,24 @@ bool AutoPlayer::BallAtFoot() const {
   const Animator* anim = gameObject().GetComponent<Animator>();
   if (anim && anim->GetBool("Shoot")) return false;
   return PlanarDistance(foot_->transform().position(), player_->Ball->transform().position()) < kReach;
+}
+
+// On the win panel, a moment to enjoy it, then on to the next level with the
+// panel's own button; the last level's panel (new levels coming soon) is
+// where the game ends, so there it stays.
+void AutoPlayer::OnWinPanel() {
+  if (nextPressed_ || world().activeSceneName() == kLastLevel) return;
+  winPanelFor_ += world().time().unscaledDeltaTime;
+  if (winPanelFor_ < kEnjoyWin) return;
+  for (GameObject* o : world().Objects()) {
+    const Button* b = o->GetComponent<Button>();
+    if (!b || !o->activeInHierarchy()) continue;
+    for (const ButtonBinding& binding : b->onClick)
+      if (binding.method == "winOnClick" && QueueClick(world(), o->Path())) {
+        nextPressed_ = true;
+        return;
+      }
+  }
 }
 
 // The on-screen jump button (the one captioned by the controller's

@@ -55,6 +55,7 @@ class AutoPlayer : public Component {
   float HalfWidth() const;  // of the runner
   void TapToward(Vec3 from, Vec3 dir);
   void PressJump();
+  void OnWinPanel();
 
   Player* player_ = nullptr;
   LevelManager* level_ = nullptr;
@@ -63,6 +64,8 @@ class AutoPlayer : public Component {
   Vec2 lastTap_;
   float kickCooldown_ = 0.f;
   float kickPending_ = 0.f;  // seconds until the kick asked for has come
+  float winPanelFor_ = 0.f;  // seconds the win panel has been up
+  bool nextPressed_ = false;
 };
 
 }  // namespace dd

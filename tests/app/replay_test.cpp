@@ -64,7 +64,7 @@ TEST_F(ReplayTest, ARecordedAutoplayRunPlaysBackToTheSameRun) {
   const RunOutput played = Dribble("played", "--frames 3700 --input " + Path("rec.txt"));
   ExpectSameRun(made, played);
   const Json s = Json::parse(made.summary, nullptr, false);
-  EXPECT_EQ(s["level"]["PanelWin"], true) << made.summary;
+  EXPECT_EQ(s["record"]["level"], 2) << "level 1 was won: " << made.summary;
   const std::string rec = ReadFile(Path("rec.txt"));
   EXPECT_NE(rec.find("\nseed 7\n"), std::string::npos) << rec;
   EXPECT_NE(rec.find(" click HUD/ButtonJump\n"), std::string::npos) << "the autoplay jumps with the button";

@@ -62,14 +62,14 @@ class DribbleLevelRunTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(DribbleLevelRunTest, TheAutoplayReachesTheTargetScore) {
-  const Json s = Run("--autoplay --frames 3700");
+// The autoplay reaches level 1's target, enjoys the win panel a moment and
+// presses its next button.
+TEST_F(DribbleLevelRunTest, TheAutoplayWinsLevelOneAndGoesOnToLevelTwo) {
+  const Json s = Run("--autoplay --frames 3900");
   ASSERT_TRUE(s.is_object());
-  EXPECT_EQ(s["scene"], "1");
-  EXPECT_EQ(s["level"]["PanelWin"], true);
+  EXPECT_EQ(s["scene"], "2");
   EXPECT_EQ(s["level"]["PanelLose"], false);
-  EXPECT_EQ(s["level"]["Score"], 300);
-  EXPECT_EQ(s["level"]["TargetScore"], 301);
+  EXPECT_EQ(s["level"]["TargetScore"], 400);
   EXPECT_EQ(s["record"]["level"], 2);
   EXPECT_EQ(s["record"]["HighScore"], 300);
 }
