@@ -23,11 +23,12 @@ TEST_F(WallTest, OnlyTheDribbledBallBreaksAWall) {
     other.SetTag(tag);
     Collision2D c;
     c.gameObject = &other;
+    const uint64_t id = wall.id();
     wall.GetComponent<DestructibleWall>()->OnCollisionEnter2D(c);
     EXPECT_EQ(wall.isDestroying(), breaks);
     EXPECT_EQ(Count("WallPieces(Clone)"), breaks ? 1 : 0);
     tw.Step(1, kFixedStep);
-    EXPECT_EQ(tw->IsAlive(wall.id()), !breaks);
+    EXPECT_EQ(tw->IsAlive(id), !breaks);
     if (!breaks) tw->Destroy(wall);
     tw.Run(2.f, kFixedStep);
   }
