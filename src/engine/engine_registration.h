@@ -1,5 +1,5 @@
-// Registration entry points for the engine's own component classes. The lead's
-// startup code calls each once, before any scene file is loaded, so scene files
+// Registration entry points for the engine's own component classes. The app
+// calls each once at start-up, before any scene file is loaded, so scene files
 // can name these classes.
 #pragma once
 

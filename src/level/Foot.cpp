@@ -1,5 +1,6 @@
 #include "level/Foot.h"
 
+#include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "level/Player.h"
 #include "platform/animation.h"
@@ -38,7 +39,7 @@ void Foot::Describe(ClassBuilder<Foot>& c) {
 // The push is fixed here: later changes of the runner's speed leave it.
 void Foot::Start() {
   const float speed = player->GetComponent<Player>()->speed;
-  if (world().activeSceneName() == "Trainning") {
+  if (world().activeSceneName() == scenes::kTraining) {
     isReadytoShoot = false;
     runForceBall = {speed * kTrainingPushX, 0.f, 0.f};
   } else {

@@ -6,6 +6,7 @@
 #include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
+#include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/Player.h"
@@ -21,7 +22,7 @@ constexpr float kGaugeUnit = 6.f;  // world units per metre of the distance gaug
 constexpr float kDistanceLoss = 16.f;
 constexpr int kVideoRefund = LevelManager::kSecondChancePrice;  // the video's second chance is free
 constexpr float kPointsPerSecond = 5.f;
-constexpr int kEnemyLead = 70;   // points before the target when the enemy comes
+constexpr int kEnemyScoreLead = 70;   // points before the target when the enemy comes
 constexpr int kCheerLead = 100;  // points before the target when the crowd cheers
 
 bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
@@ -100,7 +101,7 @@ void LevelManager::OnEnable() { oldSpeed = player->GetComponent<Player>()->speed
 void LevelManager::Start() {
   world().time().timeScale = 1.f;
   for (const char* track : {"Music1", "Music2", "Music3", "Music4", "Music5"}) musics.push_back(track);
-  if (world().activeSceneName() == "Trainning") isTrainning = true;
+  if (world().activeSceneName() == scenes::kTraining) isTrainning = true;
   ButtonVideo->GetComponent<Button>()->AddListener([this] { FreeGoldOnClick(); });
   isFirstTimeLose = true;
   // On the very first launch (the training) nothing is spawned.
@@ -181,7 +182,7 @@ void LevelManager::ScoreProc() {
 }
 
 void LevelManager::FixedUpdate() {
-  if (Score == TargetScore - kEnemyLead && isEnemy) {
+  if (Score == TargetScore - kEnemyScoreLead && isEnemy) {
     isEnemy = false;
     GenerateEnemy();
   }

@@ -9,6 +9,7 @@
 #include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
+#include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
@@ -20,7 +21,7 @@ namespace dd {
 namespace {
 
 constexpr float kSecondChanceLead = 25.f;  // how far ahead of the runner the ball comes back
-constexpr int kLastLevel = 5;
+using scenes::kLastLevel;
 
 void SetShown(GameObject* o, bool shown) { o->SetActive(shown); }
 bool Shown(const GameObject* o) { return o->activeInHierarchy(); }
@@ -29,7 +30,7 @@ bool Shown(const GameObject* o) { return o->activeInHierarchy(); }
 // level (always the last after scene "5") and never below the first, worked
 // out so that no stored number can overflow it.
 int NextLevel(int stored, const std::string& scene) {
-  if (scene == "5" || stored >= kLastLevel) return kLastLevel;
+  if (scene == scenes::Level(kLastLevel) || stored >= kLastLevel) return kLastLevel;
   return stored < 1 ? 1 : stored + 1;
 }
 
@@ -133,13 +134,13 @@ void LevelManager::RestartGameOnclick() {
 }
 
 void LevelManager::BacktoMainMenu() {
-  world().LoadSceneAsync("MainMenu");
+  world().LoadSceneAsync(scenes::kMainMenu);
   SoundManager::instance->PlaySound("Click");
 }
 
 void LevelManager::winOnClick() {
   SoundManager::instance->stopAllMusic();
-  world().LoadSceneAsync(std::to_string(GameManager::instance->LoadGame().level));
+  world().LoadSceneAsync(scenes::Level(GameManager::instance->LoadGame().level));
   world().time().timeScale = 1.f;
 }
 

@@ -19,7 +19,7 @@ constexpr float kFireHeight = 40.f;
 constexpr float kBagHeight = 14.88035f;
 constexpr float kBag2Height = 15.63002f;
 constexpr float kDustLead = 75.f;
-constexpr float kEnemyLead = 250.f;
+constexpr float kEnemyDistanceAhead = 250.f;
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 }  // namespace
@@ -80,7 +80,7 @@ void LevelManager::GenerateEnemy() {
   const int r = world().random().Range(0, static_cast<int>(enemys.size()));
   GameObject& enemy = world().Instantiate(*enemys[static_cast<size_t>(r)]);
   enemy.transform().SetParent(&transform(), true);
-  enemy.transform().SetPosition({player->transform().position().x + kEnemyLead, kGroundHeight, kTrackDepth});
+  enemy.transform().SetPosition({player->transform().position().x + kEnemyDistanceAhead, kGroundHeight, kTrackDepth});
   SoundManager::instance->PlaySound(Contains(enemy.name(), "Brovik") ? "Brov" : "Pallum");
 }
 

@@ -8,6 +8,7 @@
 #include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
+#include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "platform/application.h"
 #include "platform/input.h"
@@ -17,8 +18,8 @@
 namespace dd {
 
 namespace {
-constexpr int kFirstLevel = 1;
-constexpr int kLastLevel = 5;
+using scenes::kFirstLevel;
+using scenes::kLastLevel;
 
 bool IsStoredLevel(int level) { return level >= kFirstLevel && level <= kLastLevel; }
 
@@ -237,9 +238,9 @@ void MainMenuManager::StartGameOnClick() {
   Canves->SetActive(false);
   const SaveGameData saved = Saved();
   if (saved.isFirstTime)
-    world().LoadSceneAsync("Trainning");
+    world().LoadSceneAsync(scenes::kTraining);
   else
-    world().LoadSceneAsync(std::to_string(std::clamp(saved.level, kFirstLevel, kLastLevel)));
+    world().LoadSceneAsync(scenes::Level(std::clamp(saved.level, kFirstLevel, kLastLevel)));
   SoundManager::instance->PlaySound("Click");
   SoundManager::instance->stopAllMusic();
 }

@@ -276,7 +276,9 @@ class World {
   std::function<void(World&)> onRender;
 
   // ---- scenes
-  // Both take effect at the end of the frame in which they are asked for.
+  // Both take effect at the end of the frame in which they are asked for:
+  // LoadSceneAsync is LoadScene under the name the game's rules use (scenes
+  // are small enough to load within the frame's end).
   void LoadScene(const std::string& name);
   void LoadSceneAsync(const std::string& name);
   // Loads at once, replacing the scene; throws SceneError on a broken file

@@ -4,8 +4,9 @@
 
 namespace dd {
 
-// Read from any hook on the main thread. The world writes it; the game reads
-// it, except `timeScale`, `targetFrameRate`-like settings live in Application.
+// Read from any hook on the main thread. The world writes every member; the
+// game may write `timeScale` only. Settings such as the target frame rate
+// live in Application.
 struct Time {
   float deltaTime = 0.f;           // scaled duration of this frame; inside a fixed step, the step's
   float unscaledDeltaTime = 0.f;   // real duration of this frame, clamped

@@ -1,6 +1,7 @@
 #include "training/TranningManager.h"
 
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/Player.h"
@@ -20,7 +21,6 @@ constexpr float kBallFree = 0.f;
 constexpr float kPushPerSpeed = 55.f;
 constexpr float kDistanceLesson = 7.f;  // seconds of game time
 constexpr int kGiftCoins = 200;
-constexpr const char* kFirstLevel = "1";
 
 void Show(GameObject* o, bool shown) { o->SetActive(shown); }
 bool Shown(const GameObject* o) { return o->activeInHierarchy(); }
@@ -138,7 +138,7 @@ void TranningManager::FinishHelp() {
 void TranningManager::Play() {
   SoundManager::instance->stopAllMusic();
   SoundManager::instance->PlaySound("Win");
-  world().LoadSceneAsync(kFirstLevel);
+  world().LoadSceneAsync(scenes::Level(scenes::kFirstLevel));
 }
 
 }  // namespace dd
