@@ -1,4 +1,6 @@
 #include "level/EndPanelStrip.h"
+
+#include "core/Shown.h"
 #include "platform/fields.h"
 
 namespace dd {
@@ -14,7 +16,7 @@ void EndPanelStrip::LateUpdate() { Refresh(); }
 void EndPanelStrip::Refresh() {
   if (!strip) return;
   bool any = false;
-  for (const GameObject* p : panels) any = any || (p && p->activeInHierarchy());
+  for (const GameObject* p : panels) any = any || Shown(p);
   if (strip->activeSelf() != any) strip->SetActive(any);
 }
 

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
 #include "core/SceneNames.h"
+#include "core/Shown.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/Player.h"
@@ -24,8 +25,6 @@ constexpr int kVideoRefund = LevelManager::kSecondChancePrice;  // the video's s
 constexpr float kPointsPerSecond = 5.f;
 constexpr int kEnemyScoreLead = 70;   // points before the target when the enemy comes
 constexpr int kCheerLead = 100;  // points before the target when the crowd cheers
-
-bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
 void LevelManager::Describe(ClassBuilder<LevelManager>& c) {

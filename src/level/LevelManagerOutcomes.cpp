@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
 #include "core/SceneNames.h"
+#include "core/Shown.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
@@ -24,7 +25,6 @@ constexpr float kSecondChanceLead = 25.f;  // how far ahead of the runner the ba
 using scenes::kLastLevel;
 
 void SetShown(GameObject* o, bool shown) { o->SetActive(shown); }
-bool Shown(const GameObject* o) { return o->activeInHierarchy(); }
 
 // The level a win unlocks: the stored one plus one, never above the last
 // level (always the last after scene "5") and never below the first, worked

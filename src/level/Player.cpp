@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/Coins.h"
+#include "core/Shown.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
@@ -77,7 +78,7 @@ void Player::StallRule() {
     SpeedTimer += world().time().deltaTime;
     animator->speed = 0.f;
     if (static_cast<double>(SpeedTimer) > kStallTime && levelManager->isFirstTimeLose &&
-        !levelManager->isTrainning && !levelManager->PanelWin->activeInHierarchy()) {
+        !levelManager->isTrainning && !Shown(levelManager->PanelWin)) {
       levelManager->Lose();
       levelManager->isFirstTimeLose = false;
     }

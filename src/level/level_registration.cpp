@@ -1,5 +1,6 @@
 #include "level/level_registration.h"
 
+#include "core/Shown.h"
 #include "level/AutoPlayer.h"
 #include "level/Ball.h"
 #include "level/CameraFollow.h"
@@ -45,12 +46,11 @@ Json LevelSummary(World& world) {
   GameObject* o = world.FindWithTag("LevelManager");
   const LevelManager* lm = o ? o->GetComponent<LevelManager>() : nullptr;
   if (!lm || !lm->isActiveAndEnabled()) return nullptr;
-  auto shown = [](const GameObject* panel) { return panel && panel->activeInHierarchy(); };
   return Json{{"Score", lm->Score},
               {"Coin", lm->Coin},
               {"TargetScore", lm->TargetScore},
-              {"PanelLose", shown(lm->PanelLose)},
-              {"PanelWin", shown(lm->PanelWin)}};
+              {"PanelLose", Shown(lm->PanelLose)},
+              {"PanelWin", Shown(lm->PanelWin)}};
 }
 
 }  // namespace dd

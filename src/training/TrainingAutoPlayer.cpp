@@ -1,5 +1,6 @@
 #include "training/TrainingAutoPlayer.h"
 
+#include "core/Shown.h"
 #include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -8,8 +9,6 @@
 namespace dd {
 
 namespace {
-bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
-
 // The button on `o` or, failing that, the first one below it.
 const GameObject* ButtonObject(const GameObject& o) {
   if (o.GetComponent<Button>()) return &o;

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
+#include "core/Shown.h"
 #include "core/SoundManager.h"
 #include "level/Foot.h"
 #include "level/Player.h"
@@ -23,7 +24,6 @@ constexpr float kDistanceLesson = 7.f;  // seconds of game time
 constexpr int kGiftCoins = 200;
 
 void Show(GameObject* o, bool shown) { o->SetActive(shown); }
-bool Shown(const GameObject* o) { return o->activeInHierarchy(); }
 }  // namespace
 
 void TranningManager::Describe(ClassBuilder<TranningManager>& c) {
