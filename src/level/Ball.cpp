@@ -1,7 +1,7 @@
 #include "level/Ball.h"
 
-#include "core/Coins.h"
 #include "core/SoundManager.h"
+#include "level/CoinPickup.h"
 #include "level/LevelManager.h"
 #include "platform/animation.h"
 #include "platform/fields.h"
@@ -12,8 +12,7 @@ namespace {
 constexpr Vec2 kEnemyBlast{190000.f, 600.f};
 constexpr float kEnemyRemoval = 0.2f;
 constexpr float kExplosionLife = 1.f;
-constexpr Vec2 kCoinFling{75.f, 450.f};
-constexpr float kCoinRemoval = 1.f;
+constexpr Vec2 kCoinFling{75.f, 450.f};  // the ball flings a coin lower than the runner does
 }  // namespace
 
 void Ball::Describe(ClassBuilder<Ball>& c) {
@@ -55,12 +54,7 @@ void Ball::BlastEnemy(GameObject& enemy, Rigidbody2D* enemyBody) {
 
 void Ball::OnTriggerEnter2D(Collider2D& other) {
   GameObject& o = other.gameObject();
-  if (!o.CompareTag("Coin")) return;
-  if (Collider2D* first = o.GetComponent<Collider2D>()) first->SetEnabled(false);
-  if (Rigidbody2D* body = o.GetComponent<Rigidbody2D>()) body->AddForce(kCoinFling);
-  world().Destroy(o, kCoinRemoval);
-  levelManager->Coin = SaturatedSum(levelManager->Coin, 1);
-  SoundManager::instance->PlaySound("Coin");
+  if (o.CompareTag("Coin")) TakeCoin(o, kCoinFling, *levelManager);
 }
 
 }  // namespace dd

@@ -5,6 +5,7 @@
 #include "core/Coins.h"
 #include "core/Shown.h"
 #include "core/SoundManager.h"
+#include "level/CoinPickup.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
 #include "level/Swipe.h"
@@ -27,7 +28,6 @@ constexpr Vec2 kNearNudgeForce{1400.f, 2900.f};
 constexpr Vec2 kNearNudgeSuperForce{1400.f, 3100.f};
 constexpr Vec2 kFarNudgeForce{650.f, 0.f};
 constexpr Vec2 kCoinFling{75.f, 550.f};
-constexpr float kCoinRemoval = 1.f;
 }  // namespace
 
 void Player::Describe(ClassBuilder<Player>& c) {
@@ -118,13 +118,7 @@ void Player::Shoot() {
 void Player::OnTriggerEnter2D(Collider2D& other) {
   GameObject& o = other.gameObject();
   if (o.CompareTag("Ground") || o.CompareTag("Block")) isJumb = true;
-  if (o.CompareTag("Coin")) {
-    if (Rigidbody2D* body = o.GetComponent<Rigidbody2D>()) body->AddForce(kCoinFling);
-    if (Collider2D* first = o.GetComponent<Collider2D>()) first->SetEnabled(false);
-    world().Destroy(o, kCoinRemoval);
-    levelManager->Coin = SaturatedSum(levelManager->Coin, 1);
-    SoundManager::instance->PlaySound("Coin");
-  }
+  if (o.CompareTag("Coin")) TakeCoin(o, kCoinFling, *levelManager);
 }
 
 void Player::OnCollisionEnter2D(const Collision2D& collision) {
@@ -132,13 +126,9 @@ void Player::OnCollisionEnter2D(const Collision2D& collision) {
   GameObject& o = *collision.gameObject;
   if (o.CompareTag("Ground") || o.CompareTag("Block")) isJumb = true;
   if (o.CompareTag("Coin")) {
-    if (collision.rigidbody) collision.rigidbody->AddForce(kCoinFling);
-    if (collision.collider) collision.collider->SetEnabled(false);
-    world().Destroy(o, kCoinRemoval);
-    levelManager->Coin = SaturatedSum(levelManager->Coin, 1);
+    TakeCoin(o, collision.rigidbody, collision.collider, kCoinFling, *levelManager);
     // Only the contact path repairs a negative count at once.
     levelManager->Coin = PositiveCoins(levelManager->Coin);
-    SoundManager::instance->PlaySound("Coin");
   }
   if (o.CompareTag("enemy")) levelManager->Lose();
 }
