@@ -2,6 +2,7 @@
 
 #include "core/SceneNames.h"
 #include "core/SoundManager.h"
+#include "level/Dribble.h"
 #include "level/Player.h"
 #include "platform/animation.h"
 #include "platform/fields.h"
@@ -94,13 +95,7 @@ void Foot::BackToDefualtTag() { ball->SetTag("ReadyBall"); }
 
 // Every touch of the dribbled ball pushes it on ahead of the runner.
 void Foot::OnCollisionEnter2D(const Collision2D& collision) {
-  GameObject* o = collision.gameObject;
-  if (!o) return;
-  if (o->CompareTag("Ball")) o->SetTag("ReadyBall");
-  if (o->CompareTag("ReadyBall")) {
-    Rigidbody2D* body = collision.rigidbody ? collision.rigidbody : o->GetComponent<Rigidbody2D>();
-    if (body) body->AddForce({runForceBall.x, runForceBall.y});
-  }
+  PushDribbledBall(collision, {runForceBall.x, runForceBall.y});
 }
 
 }  // namespace dd

@@ -1,4 +1,6 @@
 #include "menu/PlayerMainMenu.h"
+
+#include "level/Dribble.h"
 #include "platform/fields.h"
 
 namespace dd {
@@ -20,10 +22,7 @@ void PlayerMainMenu::FixedUpdate() {
 
 // The first touch makes the ball the runner's; every touch pushes it on.
 void PlayerMainMenu::OnCollisionEnter2D(const Collision2D& collision) {
-  GameObject* other = collision.gameObject;
-  if (!other) return;
-  if (other->CompareTag("Ball")) other->SetTag("ReadyBall");
-  if (other->CompareTag("ReadyBall") && collision.rigidbody) collision.rigidbody->AddForce({kBallPush, 0.f});
+  PushDribbledBall(collision, {kBallPush, 0.f});
 }
 
 }  // namespace dd
