@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "core/GameManager.h"
+#include "core/PersistentSingleton.h"
 #include "platform/fields.h"
 #include "platform/log.h"
 
@@ -47,13 +48,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::MakeSingleten() {
-  if (instanceAD != nullptr && instanceAD != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  instanceAD = this;
-  isSurvivor_ = true;
-  world().DontDestroyOnLoad(gameObject());
+  if (MakePersistentSingleton(*this, instanceAD)) isSurvivor_ = true;
 }
 
 void AdsManager::OnDestroy() {

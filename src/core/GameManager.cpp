@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/Coins.h"
+#include "core/PersistentSingleton.h"
 #include "platform/application.h"
 #include "platform/fields.h"
 #include "platform/log.h"
@@ -98,14 +99,7 @@ void GameManager::RaiseReward() {
   if (instance != nullptr) instance->isReward = true;
 }
 
-void GameManager::MakeSingleten() {
-  if (instance != nullptr && instance != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  SetInstance(this);
-  world().DontDestroyOnLoad(gameObject());
-}
+void GameManager::MakeSingleten() { MakePersistentSingleton(*this, instance, &GameManager::SetInstance); }
 
 SaveGameData GameManager::FirstRunRecord() const {
   SaveGameData r;

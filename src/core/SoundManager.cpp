@@ -1,6 +1,7 @@
 #include "core/SoundManager.h"
 
 #include "core/GameManager.h"
+#include "core/PersistentSingleton.h"
 #include "platform/fields.h"
 
 namespace dd {
@@ -31,14 +32,7 @@ void SoundManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void SoundManager::MakeSingleten() {
-  if (instance != nullptr && instance != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  world().DontDestroyOnLoad(gameObject());
-}
+void SoundManager::MakeSingleten() { MakePersistentSingleton(*this, instance); }
 
 // One player per entry on the manager's own object, set up as the entry says;
 // nothing starts playing.
