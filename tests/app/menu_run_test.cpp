@@ -12,6 +12,7 @@
 #include "platform/json.h"
 #include "support/files.h"
 #include "support/test_world.h"
+#include "support/record.h"
 
 namespace dd {
 namespace {
@@ -19,8 +20,7 @@ namespace {
 using test::NonEmptyLines;
 using test::ReadFile;
 
-const char* kTrained =
-    R"({"HighScore":150,"coinCount":200,"isMusic":true,"isSound":true,"isFirstTime":false,"isArabic":false,"level":1})";
+const std::string kTrained = test::TestRecord().highScore(150).coins(200).text();
 
 class MenuRunTest : public ::testing::Test {
  protected:
@@ -65,8 +65,7 @@ TEST_F(MenuRunTest, TheSwitchesAndTheLanguageButtonChangeTheStoredRecord) {
                      "6 click Canvas/SettingPanel/Box/ButtonLanguage\n",
                      "--frames 12");
   ASSERT_EQ(exitCode, 0) << Err();
-  EXPECT_EQ(s["record"].dump(),
-            R"({"HighScore":150,"coinCount":200,"isMusic":true,"isSound":false,"isFirstTime":false,"isArabic":true,"level":1})");
+  EXPECT_EQ(s["record"].dump(), test::TestRecord().highScore(150).coins(200).sound(false).arabic(true).text());
   EXPECT_EQ(s["scene"], "MainMenu");
   EXPECT_NE(s["labels"]["Canvas/ScorePlate/TextScore"], "High Score : 150") << "the menu was rebuilt in Arabic";
   EXPECT_EQ(s["menu"]["levels"].dump(), "[true,false,false,false,false]");
@@ -137,10 +136,8 @@ TEST_P(FirstLaunchRunTest, AutoplayOnAFreshRecordGoesFromTheMenuThroughTheTraini
     const int64_t frame = e["frame"].get<int64_t>();
     if (frame >= trainingFrom && frame <= levelFrom) trainingSaves.push_back(e["text"]);
   }
-  EXPECT_EQ(trainingSaves, (std::vector<std::string>{
-                               "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":true,"
-                               "\"isFirstTime\":false,\"isArabic\":" +
-                               std::string(lang == "ar" ? "true" : "false") + ",\"level\":1}"}));
+  EXPECT_EQ(trainingSaves,
+            (std::vector<std::string>{test::TestRecord().coins(200).arabic(lang == "ar").text()}));
   EXPECT_EQ(s["scene"], "1");
   EXPECT_EQ(s["record"]["isFirstTime"], false);
 }

@@ -14,12 +14,14 @@
 #include "platform/json.h"
 #include "support/files.h"
 #include "support/test_world.h"
+#include "support/record.h"
 
 namespace dd {
 namespace {
 
 using test::NonEmptyLines;
 using test::ReadFile;
+using test::TestRecord;
 
 struct RunOutput {
   int exitCode = -1;
@@ -31,9 +33,7 @@ class ReplayTest : public ::testing::Test {
   // A headless run of level "1" from a trained record; `args` add the input.
   RunOutput Dribble(const std::string& name, const std::string& args) {
     const std::string data = dir.path() + "/" + name;
-    dir.Write(name + "/Data",
-              "{\"HighScore\":0,\"coinCount\":60,\"isMusic\":true,\"isSound\":true,\"isFirstTime\":false,"
-              "\"isArabic\":false,\"level\":1}");
+    dir.Write(name + "/Data", TestRecord().coins(60).text());
     const std::string base = dir.path() + "/" + name;
     const std::string cmd = std::string(DD_BINARY_DIR) + "/dribble --headless --scene 1 --summary --data-dir " +
                             data + " --trace " + base + ".trace " + args + " >" + base + ".out 2>" + base + ".err";

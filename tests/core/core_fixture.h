@@ -11,6 +11,7 @@
 #include "core/SoundManager.h"
 #include "core/core_registration.h"
 #include "platform/log.h"
+#include "support/record.h"
 #include "support/test_world.h"
 
 namespace dd::test {
@@ -89,17 +90,7 @@ class CoreFixture : public ::testing::Test {
 };
 
 // The first-run record on a device whose language is not Arabic.
-inline SaveGameData FirstRun(bool arabic = false) {
-  SaveGameData r;
-  r.HighScore = 0;
-  r.coinCount = 0;
-  r.isMusic = true;
-  r.isSound = true;
-  r.isFirstTime = true;
-  r.isArabic = arabic;
-  r.level = 1;
-  return r;
-}
+inline SaveGameData FirstRun(bool arabic = false) { return TestRecord().firstTime(true).arabic(arabic).data(); }
 
 }  // namespace dd::test
 

@@ -15,7 +15,7 @@ constexpr float kFixedStep = 0.02f;  // one fixed step per frame
 class HazardScene : public SceneFixture {
  protected:
   void SetUp() override {
-    Open(Record(0, 0));
+    Open(TestRecord().text());
     lm->CancelInvoke();  // no coin rows or obstacles in the way
     lm->isFirstTimeLose = false;
     trace.Clear();

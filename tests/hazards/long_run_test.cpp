@@ -19,7 +19,7 @@ constexpr float kTolerance = 0.05f;        // the physics lets bodies sink this 
 class LongRunTest : public SceneFixture {};
 
 TEST_F(LongRunTest, EightMinutesOfAutoplayStayOnTheGroundAndPassSegmentAfterSegment) {
-  Open(Record(0, 200));
+  Open(TestRecord().coins(200).text());
   lm->TargetScore = 1000000;
   AutoPlayer::AttachTo(tw.world());
   const auto* box = lm->player->GetComponent<BoxCollider2D>();

@@ -28,7 +28,7 @@ TEST_F(FiveLevelsTest, EachLevelHasItsOwnLookTrackAndPaceAndTheTargetRises) {
     SCOPED_TRACE(std::string("level ") + level);
     trace.Clear();
     // In Arabic, where every track is heard by its own name.
-    Open(Record(0, 0, false, 1, true), level);
+    Open(TestRecord().arabic(true).text(), level);
     EXPECT_GT(lm->TargetScore, lastTarget);
     lastTarget = lm->TargetScore;
     const Camera* camera = Camera::main(tw.world());
@@ -49,7 +49,7 @@ TEST_F(FiveLevelsTest, EachLevelHasItsOwnLookTrackAndPaceAndTheTargetRises) {
 class EveryLevelTest : public SceneFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EveryLevelTest, TheAutoplayWinsIt) {
-  Open(Record(0, 0), GetParam());
+  Open(TestRecord().text(), GetParam());
   AutoPlayer::AttachTo(tw.world());
   const int frames = lm->TargetScore * 60 / 5 + 600;  // five points a second, and some to spare
   for (int f = 0; f < frames && !Shown(lm->PanelWin) && !Shown(lm->PanelLose); ++f) tw.Step();

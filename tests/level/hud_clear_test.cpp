@@ -44,7 +44,7 @@ class HudClearTest : public SceneFixture, public ::testing::WithParamInterface<S
 
 TEST_P(HudClearTest, NoButtonEverCoversTheRunnerOrTheBallAtHisFeet) {
   tw->screen() = GetParam().screen;
-  Open(Record(0, 60));
+  Open(TestRecord().coins(60).text());
   AutoPlayer::AttachTo(tw.world());
   const float width = Canvas::Size(tw.world()).x;
   int frame = 0, checked = 0;

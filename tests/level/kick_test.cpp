@@ -343,7 +343,7 @@ TEST_F(SceneKickTest, TheKickFrameOfTheAnimationKicksTheBall) {
 // In the level as tuned, a kick from the foot reaches a coin row overhead:
 // here 24 to 32 units ahead at height 30, with a tap about 59 degrees up.
 TEST_F(SceneKickTest, AKickAtACoinRowOverheadCollectsIt) {
-  Open(Record(0, 0));
+  Open(TestRecord().text());
   tw.Run(0.5f);
   const Vec3 foot = lm->foot->transform().position();
   for (int i = 0; i < 5; ++i) {

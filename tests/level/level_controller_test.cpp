@@ -25,7 +25,7 @@ class LevelControllerTest : public SceneFixture {
 };
 
 TEST_F(LevelControllerTest, StartUpTakesTheSavedCoinsAndSetsCaptionsFontsMusicAndSpawning) {
-  Open(Record(0, 37));
+  Open(TestRecord().coins(37).text());
   EXPECT_EQ(lm->Coin, 37);
   EXPECT_EQ(lm->TextJump->text, "Jump");
   EXPECT_EQ(lm->TextSaveMe->text, "Save Me");
@@ -49,7 +49,7 @@ TEST_F(LevelControllerTest, StartUpTakesTheSavedCoinsAndSetsCaptionsFontsMusicAn
 }
 
 TEST_F(LevelControllerTest, AnArabicRecordGivesTheCaptionsTheArabicFont) {
-  Open(Record(0, 0, false, 1, true));
+  Open(TestRecord().arabic(true).text());
   EXPECT_EQ(lm->TextScore->font, lm->font[0]);
   EXPECT_EQ(lm->TextScore->font->name, "NotoSansArabic-Bold");
   EXPECT_EQ(lm->TextCoin->font->name, "DejaVuSans-Bold");
@@ -62,7 +62,7 @@ TEST_F(LevelControllerTest, AnArabicRecordGivesTheCaptionsTheArabicFont) {
 TEST_F(LevelControllerTest, ScoreAndHighScoreLinesReadInTheirLanguagesOrder) {
   for (const bool arabic : {false, true}) {
     SCOPED_TRACE(arabic ? "Arabic" : "English");
-    Open(Record(420, 0, false, 1, arabic));
+    Open(TestRecord().highScore(420).arabic(arabic).text());
     const std::string score = GameManager::instance->GetText(Words::SCORE);
     const std::string high = GameManager::instance->GetText(Words::HIGHSCORE);
     ASSERT_FALSE(score.empty());
@@ -75,7 +75,7 @@ TEST_F(LevelControllerTest, ScoreAndHighScoreLinesReadInTheirLanguagesOrder) {
 }
 
 TEST_F(LevelControllerTest, TheFirstLaunchSpawnsNothing) {
-  Open(Record(0, 0, true));
+  Open(TestRecord().firstTime(true).text());
   EXPECT_FALSE(lm->IsInvoking("GenerateCoin"));
   EXPECT_FALSE(lm->IsInvoking("GenerateBlock"));
   tw.Run(9.f);

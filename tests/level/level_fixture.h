@@ -23,18 +23,11 @@
 #include "platform/physics2d.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "support/record.h"
 #include "support/scripted_ads.h"
 #include "support/test_world.h"
 
 namespace dd::test {
-
-// The stored text of a record with both sound switches on.
-inline std::string Record(int highScore, int coins, bool firstTime = false, int level = 1, bool arabic = false) {
-  auto b = [](bool v) { return std::string(v ? "true" : "false"); };
-  return "{\"HighScore\":" + std::to_string(highScore) + ",\"coinCount\":" + std::to_string(coins) +
-         ",\"isMusic\":true,\"isSound\":true,\"isFirstTime\":" + b(firstTime) + ",\"isArabic\":" + b(arabic) +
-         ",\"level\":" + std::to_string(level) + "}";
-}
 
 // The run trace while it lives (one at a time): sounds started and records saved.
 class TraceLog {
@@ -96,7 +89,7 @@ class SceneFixture : public WorldFixture {
   explicit SceneFixture(uint64_t seed = 1) : WorldFixture(seed) {}
 
   // Opens the scene over `record` and runs its first frame.
-  void Open(const std::string& record = Record(0, 0), const std::string& scene = "1") {
+  void Open(const std::string& record = TestRecord().text(), const std::string& scene = "1") {
     tw.store().SetString("Data", record);
     tw->LoadSceneNow(scene);
     lm = tw->FindWithTag("LevelManager")->GetComponent<LevelManager>();
@@ -129,7 +122,7 @@ class SceneFixture : public WorldFixture {
 class HandWorld : public WorldFixture {
  protected:
   HandWorld() {
-    tw.store().SetString("Data", Record(0, 0));
+    tw.store().SetString("Data", TestRecord().text());
     GameObject& managers = tw->CreateObject("Managers");
     managers.AddComponent<GameManager>();
     auto sm = std::make_unique<SoundManager>();

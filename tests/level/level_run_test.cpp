@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRunTest, ::testing::Values(1u, 2u, 3u, 4
 
 class DribbleLevelRunTest : public ::testing::Test {
  protected:
-  DribbleLevelRunTest() { dir.Write("data/Data", Record(0, 0)); }
+  DribbleLevelRunTest() { dir.Write("data/Data", TestRecord().text()); }
 
   // Runs level "1" headless; the summary line, parsed.
   Json Run(const std::string& args) {
@@ -112,7 +112,7 @@ TEST_F(DribbleLevelRunTest, ATapOnTheJumpButtonJumpsAndATapUpAheadKicks) {
 }
 
 TEST_F(DribbleLevelRunTest, ArabicScoreLinesPutTheirNumbersOnTheLeft) {
-  dir.Write("data/Data", Record(420, 0, false, 1, true));
+  dir.Write("data/Data", TestRecord().highScore(420).arabic(true).text());
   dir.Write("back.txt", "100 key escape\n");
   const Json s = Run("--lang ar --frames 130 --input " + dir.path() + "/back.txt");
   ASSERT_TRUE(s.is_object());

@@ -18,38 +18,12 @@
 #include "platform/log.h"
 #include "platform/physics2d.h"
 #include "platform/ui.h"
+#include "support/record.h"
 #include "support/scripted_ads.h"
 #include "support/scripted_online.h"
 #include "support/test_world.h"
 
 namespace dd::test {
-
-struct Saved7 {
-  int highScore = 0;
-  int coins = 0;
-  bool music = true;
-  bool sound = true;
-  bool firstTime = true;
-  bool arabic = false;
-  int level = 1;
-};
-
-// The stored text of a record.
-inline std::string RecordText(const Saved7& r) {
-  auto b = [](bool v) { return v ? "true" : "false"; };
-  return "{\"HighScore\":" + std::to_string(r.highScore) + ",\"coinCount\":" + std::to_string(r.coins) +
-         ",\"isMusic\":" + b(r.music) + ",\"isSound\":" + b(r.sound) + ",\"isFirstTime\":" + b(r.firstTime) +
-         ",\"isArabic\":" + b(r.arabic) + ",\"level\":" + std::to_string(r.level) + "}";
-}
-
-// The record a player has right after the training.
-inline Saved7 Trained(int level = 1, int coins = 200) {
-  Saved7 r;
-  r.coins = coins;
-  r.firstTime = false;
-  r.level = level;
-  return r;
-}
 
 class MenuTrace {
  public:
@@ -109,7 +83,7 @@ class MenuFixture : public ::testing::Test {
     Find();
     tw.Step(1, kDt);
   }
-  void Open(const Saved7& r) { Open(RecordText(r)); }
+  void Open(const TestRecord& r) { Open(r.text()); }
   void Find() {
     menu = nullptr;
     for (GameObject* o : tw->Objects())

@@ -22,9 +22,9 @@ TEST(MenuLeaderboardTest, TheBestScoreShowsOnTheBoardAndTheBackKeyOnlyClosesIt) 
     tw.Step();
     games.Tick(tw.world());
   };
-  Saved7 r = Trained();
-  r.highScore = 150;
-  tw.store().SetString("Data", RecordText(r));
+  TestRecord r = TestRecord().coins(200);
+  r.highScore(150);
+  tw.store().SetString("Data", r.text());
   tw->LoadSceneNow("MainMenu");
   frame();  // start-up asks for the sign-in
   frame();  // signed in: the score goes to the board

@@ -10,8 +10,8 @@ namespace {
 using MenuOnlineTest = MenuFixture;
 
 TEST_F(MenuOnlineTest, OfflineTheProbeGivesUpAfterALittleMoreThanTenSecondsAndNothingElseChanges) {
-  Saved7 r = Trained();
-  r.highScore = 30;
+  TestRecord r = TestRecord().coins(200);
+  r.highScore(30);
   Open(r);
   ASSERT_EQ(net.requests().size(), 1u);
   EXPECT_EQ(net.requests()[0]->host, build::kProbeHost);
@@ -30,14 +30,14 @@ TEST_F(MenuOnlineTest, OfflineTheProbeGivesUpAfterALittleMoreThanTenSecondsAndNo
   EXPECT_EQ(net.requests().size(), 1u) << "one request, no retry";
   EXPECT_EQ(games.signInsAsked(), 1);
   EXPECT_TRUE(games.reports.empty());
-  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  EXPECT_EQ(tw.store().GetString("Data"), r.text());
   const int polls = net.requests()[0]->polls;
   Step(30);
   EXPECT_EQ(net.requests()[0]->polls, polls) << "a finished probe asks no more";
 }
 
 TEST_F(MenuOnlineTest, APingThatCompletesInTheFirstFramesLeavesTheDeviceOnline) {
-  Open(Trained());
+  Open(TestRecord().coins(200));
   EXPECT_EQ(games.signInsAsked(), 1);
   Step(2);
   net.CompleteAll();
@@ -49,8 +49,8 @@ TEST_F(MenuOnlineTest, APingThatCompletesInTheFirstFramesLeavesTheDeviceOnline) 
 }
 
 TEST_F(MenuOnlineTest, ASignedInPlayerHasTheBestScoreReportedOncePerStartUp) {
-  Saved7 r = Trained();
-  r.highScore = 150;
+  TestRecord r = TestRecord().coins(200);
+  r.highScore(150);
   Open(r);
   EXPECT_TRUE(games.reports.empty()) << "nothing before the sign-in answers";
   games.AnswerSignIns(true);
@@ -77,7 +77,7 @@ TEST_F(MenuOnlineTest, ASignedInPlayerHasTheBestScoreReportedOncePerStartUp) {
 }
 
 TEST_F(MenuOnlineTest, AFailedSignInReportsNothingAndTheLeaderboardButtonStillAsks) {
-  Open(Trained());
+  Open(TestRecord().coins(200));
   games.AnswerSignIns(false);
   Step(5);
   EXPECT_TRUE(games.reports.empty());
@@ -88,7 +88,7 @@ TEST_F(MenuOnlineTest, AFailedSignInReportsNothingAndTheLeaderboardButtonStillAs
 }
 
 TEST_F(MenuOnlineTest, LeavingTheMenuStopsItsProbeAndTheNextMenuStartsANewOne) {
-  Open(Trained());
+  Open(TestRecord().coins(200));
   tw.Run(3.f, kDt);
   ASSERT_TRUE(menu->probeRunning());
   Click("Canvas/ButtonStart");
@@ -114,7 +114,7 @@ TEST_F(MenuOnlineTest, LeavingTheMenuStopsItsProbeAndTheNextMenuStartsANewOne) {
 }
 
 TEST_F(MenuOnlineTest, EveryStartUpInitialisesThePushClientWithTheGamesIdentifier) {
-  Open(Trained());
+  Open(TestRecord().coins(200));
   ASSERT_EQ(push.starts.size(), 1u);
   const auto& s = push.starts[0];
   EXPECT_EQ(s.appId, build::kPushAppId);
@@ -141,7 +141,7 @@ TEST_F(MenuOnlineTest, EveryStartUpInitialisesThePushClientWithTheGamesIdentifie
 }
 
 TEST_F(MenuOnlineTest, TheSummaryTellsTheMenusState) {
-  Open(Trained(2));
+  Open(TestRecord().coins(200).level(2));
   games.AnswerSignIns(true);
   const Json s = MenuSummary(tw.world());
   EXPECT_EQ(s.dump(), R"({"thereIsConnection":true,"signedIn":true,"levels":[true,true,false,false,false]})");

@@ -31,7 +31,7 @@ class MenuRealPingTest : public ::testing::Test {
     TestWorldOptions o;
     o.net = &net;
     world = std::make_unique<TestWorld>(o);
-    world->store().SetString("Data", RecordText(Trained()));
+    world->store().SetString("Data", TestRecord().coins(200).text());
     (*world)->LoadSceneNow("MainMenu");
     for (GameObject* obj : (*world)->Objects())
       if (auto* m = obj->GetComponent<MainMenuManager>()) menu = m;

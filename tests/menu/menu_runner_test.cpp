@@ -10,7 +10,7 @@ class MenuRunnerTest : public MenuFixture {
   void SetUp() override {
     // One physics step per frame.
     tw->time().fixedDeltaTime = kStep;
-    tw.store().SetString("Data", RecordText(Trained()));
+    tw.store().SetString("Data", TestRecord().coins(200).text());
     tw->LoadSceneNow("MainMenu");
     Find();
     for (GameObject* o : tw->Objects()) {

@@ -53,9 +53,9 @@ TEST_F(MenuTest, TheUnlockGridAndTheStartButtonFollowTheStoredRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Saved7 r = Trained(c.level);
-    r.firstTime = c.firstTime;
-    tw.store().SetString("Data", RecordText(r));
+    TestRecord r = TestRecord().coins(200).level(c.level);
+    r.firstTime(c.firstTime);
+    tw.store().SetString("Data", r.text());
     tw->LoadSceneNow("MainMenu");
     Find();
     // Before start-up, levels 2 to 5 are made to look open, so that buttons
@@ -80,7 +80,7 @@ TEST_F(MenuTest, TheUnlockGridAndTheStartButtonFollowTheStoredRecord) {
 }
 
 TEST_F(MenuTest, AfterTheTrainingTheCoinsAndTheFreeGoldShow) {
-  Open(Trained());
+  Open(TestRecord().coins(200));
   EXPECT_EQ(menu->TextCoin->text, "200");
   EXPECT_TRUE(Shown(menu->ButtonFreeGold));
   EXPECT_EQ(menu->TextFreeGold->text, "watch video to get 25 gold++");
@@ -88,7 +88,7 @@ TEST_F(MenuTest, AfterTheTrainingTheCoinsAndTheFreeGoldShow) {
 }
 
 TEST_F(MenuTest, StartingHidesTheMenuAndStopsTheMusicBeforeTheLevelLoads) {
-  Open(Trained(2));
+  Open(TestRecord().coins(200).level(2));
   SoundManager& sm = *SoundManager::instance;
   ASSERT_TRUE(sm.Find("Music5")->source->isPlaying());
   ASSERT_TRUE(QueueClick(tw.world(), "Canvas/ButtonStart"));
@@ -101,7 +101,7 @@ TEST_F(MenuTest, StartingHidesTheMenuAndStopsTheMusicBeforeTheLevelLoads) {
 }
 
 TEST_F(MenuTest, APickedLevelLoadsWithoutAClick) {
-  Open(Trained(3));
+  Open(TestRecord().coins(200).level(3));
   Click("Canvas/ButtonLevels");
   EXPECT_TRUE(Shown(menu->ScrollLevel));
   trace.Clear();
@@ -111,14 +111,14 @@ TEST_F(MenuTest, APickedLevelLoadsWithoutAClick) {
 }
 
 TEST_F(MenuTest, ALockedLevelIgnoresItsClick) {
-  Open(Trained(2));
+  Open(TestRecord().coins(200).level(2));
   Click("Canvas/ButtonLevels");
   Click("Canvas/ScrollLevel/Box/List/4");
   EXPECT_EQ(tw->activeSceneName(), "MainMenu");
 }
 
 TEST_F(MenuTest, TheCloseButtonsCloseTheSettingsAndTheLevelList) {
-  Open(Trained());
+  Open(TestRecord().coins(200));
   Click(kSettings);
   EXPECT_TRUE(Shown(menu->SettingPanel));
   Click("Canvas/SettingPanel/Box/ButtonClose");
@@ -130,8 +130,8 @@ TEST_F(MenuTest, TheCloseButtonsCloseTheSettingsAndTheLevelList) {
 }
 
 TEST_F(MenuTest, TheSoundSwitchClicksOnlyWhileSoundWasOnAndSavesOneChange) {
-  Saved7 r = Trained(3, 120);
-  r.highScore = 77;
+  TestRecord r = TestRecord().coins(120).level(3);
+  r.highScore(77);
   Open(r);
   EXPECT_EQ(menu->imageSound->color, MainMenuManager::On());
   Click(kSettings);
@@ -139,35 +139,35 @@ TEST_F(MenuTest, TheSoundSwitchClicksOnlyWhileSoundWasOnAndSavesOneChange) {
 
   Click(kSound);
   EXPECT_EQ(trace.Count("Click"), 1);
-  r.sound = false;
-  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  r.sound(false);
+  EXPECT_EQ(tw.store().GetString("Data"), r.text());
   EXPECT_EQ(menu->imageSound->color, MainMenuManager::Off());
 
   trace.Clear();
   Click(kSound);
   EXPECT_EQ(trace.Count("Click"), 0);
-  r.sound = true;
-  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  r.sound(true);
+  EXPECT_EQ(tw.store().GetString("Data"), r.text());
   EXPECT_EQ(menu->imageSound->color, MainMenuManager::On());
 }
 
 TEST_F(MenuTest, MusicSwitchedOnWithSoundOffIsSilentUntilTheNextMenu) {
-  Saved7 r = Trained();
-  r.music = false;
-  r.sound = false;
+  TestRecord r = TestRecord().coins(200);
+  r.music(false);
+  r.sound(false);
   Open(r);
   EXPECT_EQ(menu->imageMusic->color, MainMenuManager::Off());
   Click(kSettings);
   Click(kMusic);
-  r.music = true;
-  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  r.music(true);
+  EXPECT_EQ(tw.store().GetString("Data"), r.text());
   EXPECT_EQ(menu->imageMusic->color, MainMenuManager::On());
   Step(30);
   EXPECT_TRUE(trace.sounds.empty()) << trace.sounds.front();
 }
 
 TEST_F(MenuTest, MusicSwitchedOffStopsTheTrackAndSwitchedOnPlaysTheMusicSound) {
-  Saved7 r = Trained();
+  TestRecord r = TestRecord().coins(200);
   Open(r);
   SoundManager& sm = *SoundManager::instance;
   Click(kSettings);
@@ -183,14 +183,14 @@ TEST_F(MenuTest, MusicSwitchedOffStopsTheTrackAndSwitchedOnPlaysTheMusicSound) {
 }
 
 TEST_F(MenuTest, TheLanguageSwitchSavesThenRebuildsTheMenuInArabic) {
-  Saved7 r = Trained(2, 90);
-  r.highScore = 40;
+  TestRecord r = TestRecord().coins(90).level(2);
+  r.highScore(40);
   Open(r);
   Click(kSettings);
   trace.Clear();
   Click(kLanguage);
-  r.arabic = true;
-  EXPECT_EQ(tw.store().GetString("Data"), RecordText(r));
+  r.arabic(true);
+  EXPECT_EQ(tw.store().GetString("Data"), r.text());
   EXPECT_EQ(trace.scenes, std::vector<std::string>{"MainMenu"});
   EXPECT_EQ(trace.Count("Click"), 1);
 
@@ -213,7 +213,7 @@ TEST_F(MenuTest, TheLanguageSwitchSavesThenRebuildsTheMenuInArabic) {
 }
 
 TEST_F(MenuTest, AVideoRewardGivesTwentyFiveCoinsOncePerFrame) {
-  Open(Trained(1, 200));
+  Open(TestRecord().coins(200));
   trace.Clear();
   GameManager::instance->isReward = true;
   GameManager::instance->isReward = true;  // two payouts before one frame: one flag
@@ -222,8 +222,8 @@ TEST_F(MenuTest, AVideoRewardGivesTwentyFiveCoinsOncePerFrame) {
   EXPECT_EQ(Saved().coinCount, 225);
   EXPECT_EQ(menu->TextCoin->text, "225");
   EXPECT_EQ(trace.Count("Win"), 1);
-  Saved7 want = Trained(1, 225);
-  EXPECT_EQ(tw.store().GetString("Data"), RecordText(want));
+  TestRecord want = TestRecord().coins(225);
+  EXPECT_EQ(tw.store().GetString("Data"), want.text());
   Step(5);
   EXPECT_EQ(Saved().coinCount, 225);
   EXPECT_EQ(trace.Count("Win"), 1);
@@ -231,7 +231,7 @@ TEST_F(MenuTest, AVideoRewardGivesTwentyFiveCoinsOncePerFrame) {
 
 // A purse at the 32-bit limit stays full: the reward never wraps it negative.
 TEST_F(MenuTest, AVideoRewardOnAFullPurseKeepsItFull) {
-  Open(Trained(1, 2147483640));
+  Open(TestRecord().coins(2147483640));
   GameManager::instance->isReward = true;
   Step();
   EXPECT_EQ(Saved().coinCount, 2147483647);
@@ -239,7 +239,7 @@ TEST_F(MenuTest, AVideoRewardOnAFullPurseKeepsItFull) {
 }
 
 TEST_F(MenuTest, TheFreeGoldButtonAsksForTheVideoAndGrantsNothingItself) {
-  Open(Trained());
+  Open(TestRecord().coins(200));
   ads.rewarded().CompleteLoad();
   Click("Canvas/ButtonFreeGold");
   EXPECT_EQ(ads.rewardedShows(), 1);
@@ -251,7 +251,7 @@ TEST_F(MenuTest, TheFreeGoldButtonAsksForTheVideoAndGrantsNothingItself) {
 }
 
 TEST_F(MenuTest, TheBackKeyAndTheExitButtonQuit) {
-  Open(Trained());
+  Open(TestRecord().coins(200));
   trace.Clear();
   tw.input().KeyDown(Key::Escape);
   Step();

@@ -23,7 +23,7 @@ class AwayPauseTest : public LevelFixture {
 };
 
 TEST_F(AwayPauseTest, ALostFocusPausesARunningGameAndItStaysPausedUntilThePlayerResumes) {
-  Open("1", RecordText(0, 0));
+  Open("1", TestRecord().text());
   tw.Run(0.5f);
   LoseFocus();
   EXPECT_EQ(tw->time().timeScale, 0.f);
@@ -40,7 +40,7 @@ TEST_F(AwayPauseTest, ALostFocusPausesARunningGameAndItStaysPausedUntilThePlayer
 // A second loss of focus, or one while the player had paused, must not
 // toggle the game back into play.
 TEST_F(AwayPauseTest, ALostFocusNeverUnpauses) {
-  Open("1", RecordText(0, 0));
+  Open("1", TestRecord().text());
   Click(kPause);
   LoseFocus();
   EXPECT_EQ(tw->time().timeScale, 0.f);
@@ -50,7 +50,7 @@ TEST_F(AwayPauseTest, ALostFocusNeverUnpauses) {
 }
 
 TEST_F(AwayPauseTest, ThePauseKeyPressesThePauseButton) {
-  Open("1", RecordText(0, 0));
+  Open("1", TestRecord().text());
   PressPauseKey();
   EXPECT_EQ(tw->time().timeScale, 0.f);
   EXPECT_EQ(PauseSprite(), lm->ButtonPuseSprite[1]);

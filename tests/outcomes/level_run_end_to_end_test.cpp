@@ -15,17 +15,12 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/record.h"
 #include "platform/json.h"
 #include "support/test_world.h"
 
 namespace dd::test {
 namespace {
-
-// The record as stored after training, with `coins`.
-std::string TrainedRecord(int coins) {
-  return "{\"HighScore\":0,\"coinCount\":" + std::to_string(coins) +
-         ",\"isMusic\":true,\"isSound\":true,\"isFirstTime\":false,\"isArabic\":false,\"level\":1}";
-}
 
 struct RunResult {
   int exitCode = -1;
@@ -76,11 +71,6 @@ class LevelRunTest : public ::testing::Test {
   }
   // The record's text as the summary carries it.
   static std::string Record(const RunResult& r) { return r.summary["record"].dump(); }
-  static std::string RecordOf(int highScore, int coins, int level = 1, bool firstTime = false) {
-    return "{\"HighScore\":" + std::to_string(highScore) + ",\"coinCount\":" + std::to_string(coins) +
-           ",\"isMusic\":true,\"isSound\":true,\"isFirstTime\":" + (firstTime ? "true" : "false") +
-           ",\"isArabic\":false,\"level\":" + std::to_string(level) + "}";
-  }
 
   TempDir dir;
 };
@@ -89,7 +79,7 @@ class LevelRunTest : public ::testing::Test {
 // falls 16 metres back and the run is lost, with its score and coins banked
 // and the interstitial over the lose panel.
 TEST_F(LevelRunTest, ALossByDistanceBanksTheRunAndShowsTheInterstitial) {
-  const RunResult r = Dribble(900, "600 click HUD/ButtonJump\n", TrainedRecord(0));
+  const RunResult r = Dribble(900, "600 click HUD/ButtonJump\n", TestRecord().text());
   ExpectRan(r);
   ASSERT_TRUE(r.level()["PanelLose"].get<bool>()) << r.summary.dump();
   const std::string metres = r.Label("HUD/Gauge/TextM");
@@ -97,7 +87,7 @@ TEST_F(LevelRunTest, ALossByDistanceBanksTheRunAndShowsTheInterstitial) {
   const int score = r.level()["Score"].get<int>();
   const int coins = r.level()["Coin"].get<int>();
   EXPECT_GT(score, 0);
-  EXPECT_EQ(Record(r), RecordOf(score, coins));
+  EXPECT_EQ(Record(r), TestRecord().highScore(score).coins(coins).text());
   ASSERT_EQ(r.saves.size(), 1u);
   EXPECT_EQ(r.Label("HUD/HighScoreStrip/TextHighScore"), "High Score : " + std::to_string(score));
   // Fewer than 50 coins: the video is offered, not the second chance.
@@ -112,14 +102,14 @@ TEST_F(LevelRunTest, ALossByDistanceBanksTheRunAndShowsTheInterstitial) {
 // interstitial and buys the second chance; run and record hold 70.
 TEST_F(LevelRunTest, ASecondChanceBoughtWithCoinsLeavesSeventyInTheRunAndTheRecord) {
   const RunResult r = Dribble(700, "650 click AdOverlay/Close\n660 click HUD/PanelLose/Box/SaveMeButton\n",
-                        TrainedRecord(120));
+                        TestRecord().coins(120).text());
   ExpectRan(r);
   ASSERT_EQ(r.saves.size(), 2u) << r.summary.dump();
   const Json atLoss = Json::parse(r.saves[0]);
   EXPECT_EQ(atLoss["coinCount"], 120);
   const int high = atLoss["HighScore"].get<int>();
   EXPECT_GT(high, 0);
-  EXPECT_EQ(Record(r), RecordOf(high, 70));
+  EXPECT_EQ(Record(r), TestRecord().highScore(high).coins(70).text());
   EXPECT_EQ(r.level()["Coin"], 70);
   EXPECT_FALSE(r.level()["PanelLose"].get<bool>());
   EXPECT_GT(r.level()["Score"].get<int>(), high);  // the run goes on
@@ -131,7 +121,7 @@ TEST_F(LevelRunTest, ASecondChanceBoughtWithCoinsLeavesSeventyInTheRunAndTheReco
 // interstitial, the panel keeps its video offer however long he waits, and
 // the one loss is saved once. The stopped runner does not stall into it again.
 TEST_F(LevelRunTest, ABackKeyLossKeepsTheVideoOfferOnThePanel) {
-  const RunResult r = Dribble(500, "120 key escape\n130 click AdOverlay/Close\n", TrainedRecord(30));
+  const RunResult r = Dribble(500, "120 key escape\n130 click AdOverlay/Close\n", TestRecord().coins(30).text());
   ExpectRan(r);
   ASSERT_TRUE(r.level()["PanelLose"].get<bool>()) << r.summary.dump();
   EXPECT_EQ(r.Label("HUD/PanelLose/Box/ButtonVideo/TextFreeGold"), "watch video to get free Life");
@@ -142,11 +132,11 @@ TEST_F(LevelRunTest, ABackKeyLossKeepsTheVideoOfferOnThePanel) {
 // Called away at frame 120 and back: the run waits, paused, with its score
 // frozen, until the pause key resumes it at frame 400.
 TEST_F(LevelRunTest, ALostFocusPausesTheRunUntilThePlayerResumesIt) {
-  const RunResult paused = Dribble(300, "120 focus lost\n", TrainedRecord(0));
+  const RunResult paused = Dribble(300, "120 focus lost\n", TestRecord().text());
   ExpectRan(paused);
   EXPECT_EQ(paused.summary["timeScale"].get<float>(), 0.f);
   EXPECT_LE(paused.level()["Score"].get<int>(), 11) << "two seconds of play at most";
-  const RunResult resumed = Dribble(460, "120 focus lost\n400 key pause\n", TrainedRecord(0));
+  const RunResult resumed = Dribble(460, "120 focus lost\n400 key pause\n", TestRecord().text());
   ExpectRan(resumed);
   EXPECT_EQ(resumed.summary["timeScale"].get<float>(), 1.f);
   // About one more second of play after the resume: five points, give or
@@ -163,12 +153,12 @@ TEST_F(LevelRunTest, AFreeSecondChanceByTheVideoKeepsTheCoinsInTheRunAndTheRecor
   const RunResult r = Dribble(1010,
                         "650 click AdOverlay/Close\n660 click HUD/PanelLose/Box/ButtonVideo\n"
                         "1000 click AdOverlay/Close\n",
-                        TrainedRecord(30));
+                        TestRecord().coins(30).text());
   ExpectRan(r);
   ASSERT_GE(r.saves.size(), 2u);
   const int high = Json::parse(r.saves[0])["HighScore"].get<int>();
-  EXPECT_EQ(Record(r), RecordOf(high, 30));
-  EXPECT_EQ(r.saves.back(), RecordOf(high, 30));
+  EXPECT_EQ(Record(r), TestRecord().highScore(high).coins(30).text());
+  EXPECT_EQ(r.saves.back(), TestRecord().highScore(high).coins(30).text());
   EXPECT_EQ(r.level()["Coin"], 30);
   EXPECT_FALSE(r.level()["PanelLose"].get<bool>());
   EXPECT_EQ(r.summary["timeScale"].get<float>(), 1.f);
@@ -191,7 +181,7 @@ TEST_F(LevelRunTest, AWinStoresLevelTwoAndTheNextLevelButtonOpensSceneTwo) {
   RunResult won = Dribble(1220, "", "", "--dt 0.05 --autoplay");
   ExpectRan(won);
   ASSERT_TRUE(won.level()["PanelWin"].get<bool>()) << won.summary.dump();
-  EXPECT_EQ(Record(won), RecordOf(300, 0, 2, true));
+  EXPECT_EQ(Record(won), TestRecord().highScore(300).level(2).firstTime(true).text());
   EXPECT_EQ(won.level()["TargetScore"], 301);
   EXPECT_EQ(won.Label("HUD/PanelWin/Box/TextWin"), "Good job, Go to next Level");
   EXPECT_EQ(won.Label("HUD/HighScoreStrip/TextHighScore"), "High Score : 300");
@@ -201,7 +191,7 @@ TEST_F(LevelRunTest, AWinStoresLevelTwoAndTheNextLevelButtonOpensSceneTwo) {
   ExpectRan(next);
   EXPECT_EQ(next.summary["scene"], "2");
   EXPECT_EQ(next.level()["TargetScore"], 400);
-  EXPECT_EQ(Record(next), RecordOf(300, 0, 2, true));
+  EXPECT_EQ(Record(next), TestRecord().highScore(300).level(2).firstTime(true).text());
 }
 
 }  // namespace

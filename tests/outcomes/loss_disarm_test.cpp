@@ -51,7 +51,7 @@ class LossDisarmTest : public LevelFixture {
 TEST_F(LossDisarmTest, EveryLossLeavesTheVideoOfferOnThePanelUntilThePlayerActs) {
   for (const char* how : {"back key", "enemy", "stall", "distance", "hazard"}) {
     SCOPED_TRACE(how);
-    Open("1", RecordText(0, 30));
+    Open("1", TestRecord().coins(30).text());
     tw.Run(0.5f, kStep);
     ParkBall();
     const int savesBefore = tw.store().saveCount();
@@ -72,7 +72,7 @@ TEST_F(LossDisarmTest, EveryLossLeavesTheVideoOfferOnThePanelUntilThePlayerActs)
 // The Back key on the lose panel still gives the run up again, as the panel
 // always did: the video offer was spent by the first loss.
 TEST_F(LossDisarmTest, BackPressedTwiceOnTheLosePanelRepeatsTheLoss) {
-  Open("1", RecordText(0, 30));
+  Open("1", TestRecord().coins(30).text());
   tw.Run(0.5f, kStep);
   const int savesBefore = tw.store().saveCount();
   PressBack();
@@ -88,7 +88,7 @@ TEST_F(LossDisarmTest, BackPressedTwiceOnTheLosePanelRepeatsTheLoss) {
 TEST_F(LossDisarmTest, TheSecondChanceArmsTheLossesAgainASecondLater) {
   for (const bool byEnemy : {false, true}) {
     SCOPED_TRACE(byEnemy ? "enemy" : "back key");
-    Open("1", RecordText(0, 120));
+    Open("1", TestRecord().coins(120).text());
     tw.Run(0.5f, kStep);
     ParkBall();
     if (byEnemy) {

@@ -14,19 +14,11 @@
 #include "level/Player.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "support/record.h"
 #include "support/scripted_ads.h"
 #include "support/test_world.h"
 
 namespace dd::test {
-
-// The stored text of a record with the player's switches on, English.
-inline std::string RecordText(int highScore, int coins, int level = 1, bool firstTime = false,
-                              bool arabic = false) {
-  auto b = [](bool v) { return v ? "true" : "false"; };
-  return "{\"HighScore\":" + std::to_string(highScore) + ",\"coinCount\":" + std::to_string(coins) +
-         ",\"isMusic\":true,\"isSound\":true,\"isFirstTime\":" + b(firstTime) + ",\"isArabic\":" + b(arabic) +
-         ",\"level\":" + std::to_string(level) + "}";
-}
 
 class LevelFixture : public ::testing::Test {
  protected:

@@ -21,23 +21,23 @@ TEST_F(LoseTest, OnlyAScoreAboveTheSavedOneIsANewHighScore) {
   } cases[] = {{100, 100, Words::HIGHSCORE}, {101, 101, Words::NewHIGHSCORE}, {99, 100, Words::HIGHSCORE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);
-    Open("1", RecordText(100, 12, 3, false, true));
+    Open("1", TestRecord().highScore(100).coins(12).level(3).arabic(true).text());
     lm->Score = c.score;
     lm->Lose();
-    EXPECT_EQ(Stored(), RecordText(c.storedHigh, 12, 3, false, true));
+    EXPECT_EQ(Stored(), TestRecord().highScore(c.storedHigh).coins(12).level(3).arabic(true).text());
     // Arabic reads from the right: the caption first, the number at the left end.
     EXPECT_EQ(lm->TextHighScore->text, std::to_string(c.storedHigh) + " : " + Text(c.caption));
   }
 }
 
 TEST_F(LoseTest, ALossBanksTheCoinsStopsTheRunAndShowsTheInterstitial) {
-  Open("1", RecordText(500, 10));
+  Open("1", TestRecord().highScore(500).coins(10).text());
   network.interstitial()->CompleteLoad();
   tw.Run(0.5f);
   lm->Coin = 23;
   lm->Score = 40;
   lm->Lose();
-  EXPECT_EQ(Stored(), RecordText(500, 23));
+  EXPECT_EQ(Stored(), TestRecord().highScore(500).coins(23).text());
   EXPECT_EQ(lm->TextHighScore->text, "High Score : 500");
   EXPECT_TRUE(Shown(lm->PanelLose));
   EXPECT_EQ(Runner().speed, 0.f);
@@ -56,7 +56,7 @@ TEST_F(LoseTest, ALossBanksTheCoinsStopsTheRunAndShowsTheInterstitial) {
 }
 
 TEST_F(LoseTest, TheVideoIsOfferedOnceAndFiftyCoinsOfferTheSecondChance) {
-  Open("1", RecordText(0, 49));
+  Open("1", TestRecord().coins(49).text());
   lm->Lose();
   EXPECT_FALSE(Shown(lm->SaveMeButton));
   EXPECT_TRUE(Shown(lm->ButtonVideo));
@@ -65,7 +65,7 @@ TEST_F(LoseTest, TheVideoIsOfferedOnceAndFiftyCoinsOfferTheSecondChance) {
   EXPECT_FALSE(Shown(lm->SaveMeButton));
   EXPECT_FALSE(Shown(lm->ButtonVideo));
 
-  Open("1", RecordText(0, 50));
+  Open("1", TestRecord().coins(50).text());
   lm->Lose();
   EXPECT_TRUE(Shown(lm->SaveMeButton));
   EXPECT_FALSE(Shown(lm->ButtonVideo));
@@ -77,7 +77,7 @@ TEST_F(LoseTest, TheVideoIsOfferedOnceAndFiftyCoinsOfferTheSecondChance) {
 
 // Two hazards in one frame: the whole loss runs twice.
 TEST_F(LoseTest, TwoLossesInOneFrameRunTheLossTwice) {
-  Open("1", RecordText(0, 30));
+  Open("1", TestRecord().coins(30).text());
   network.interstitial()->CompleteLoad();
   const int savesBefore = tw.store().saveCount();
   lm->Lose();
@@ -92,7 +92,7 @@ TEST_F(LoseTest, TwoLossesInOneFrameRunTheLossTwice) {
 
 // In the training, a loss behind its win panel keeps only the adverts going.
 TEST_F(LoseTest, ATrainingLossBehindTheWinPanelSavesNothingButShowsTheInterstitial) {
-  Open("1", RecordText(0, 200));
+  Open("1", TestRecord().coins(200).text());
   network.interstitial()->CompleteLoad();
   lm->isTrainning = true;
   lm->PanelWin->SetActive(true);
@@ -111,7 +111,7 @@ TEST_F(LoseTest, ATrainingLossBehindTheWinPanelSavesNothingButShowsTheInterstiti
 class SecondChanceTest : public LevelFixture {};
 
 TEST_F(SecondChanceTest, BoughtWithCoinsLeavesTheRunAndTheRecordFiftyLower) {
-  Open("1", RecordText(0, 120));
+  Open("1", TestRecord().coins(120).text());
   const float speed = Runner().speed;
   ASSERT_GT(speed, 0.f);
   lm->Lose();
@@ -135,7 +135,7 @@ TEST_F(SecondChanceTest, BoughtWithCoinsLeavesTheRunAndTheRecordFiftyLower) {
 
 // A distance loss disarms itself; the second chance arms it again a second later.
 TEST_F(SecondChanceTest, TheDistanceLossIsArmedAgainOneSecondAfterTheSecondChance) {
-  Open("1", RecordText(0, 120));
+  Open("1", TestRecord().coins(120).text());
   lm->ball->transform().SetPosition(lm->player->transform().position() + Vec3{200, 0, 0});
   tw.Step();
   EXPECT_TRUE(Shown(lm->PanelLose));
@@ -149,7 +149,7 @@ TEST_F(SecondChanceTest, TheDistanceLossIsArmedAgainOneSecondAfterTheSecondChanc
 }
 
 TEST_F(SecondChanceTest, SpawnedHazardsUnderTheControllerAreCleared) {
-  Open("1", RecordText(0, 120));
+  Open("1", TestRecord().coins(120).text());
   tw->CreateObject("Obstacle", &lm->gameObject());
   tw->CreateObject("Enemy", &lm->gameObject());
   GameObject& row = tw->CreateObject("CoinRow");
@@ -167,7 +167,7 @@ TEST_F(SecondChanceTest, ByVideoTheRunAndTheRecordKeepWhatThePlayerHad) {
   for (int coins : {30, 0}) {
     for (bool restart : {true, false}) {
       SCOPED_TRACE(std::to_string(coins) + (restart ? " coins, then a restart" : " coins, then the menu"));
-      Open("1", RecordText(0, coins));
+      Open("1", TestRecord().coins(coins).text());
       network.rewarded().CompleteLoad();
       lm->Lose();
       ASSERT_TRUE(Shown(lm->ButtonVideo));
@@ -195,7 +195,7 @@ TEST_F(SecondChanceTest, ByVideoTheRunAndTheRecordKeepWhatThePlayerHad) {
 }
 
 TEST_F(SecondChanceTest, AVideoClosedEarlyGivesNoSecondChance) {
-  Open("1", RecordText(0, 30));
+  Open("1", TestRecord().coins(30).text());
   network.rewarded().CompleteLoad();
   lm->Lose();
   Click(kVideo);
@@ -207,7 +207,7 @@ TEST_F(SecondChanceTest, AVideoClosedEarlyGivesNoSecondChance) {
 }
 
 TEST_F(SecondChanceTest, AfterTheFireballTheSecondChanceMovesTheFireball) {
-  Open("1", RecordText(0, 120));
+  Open("1", TestRecord().coins(120).text());
   tw.Step();
   ASSERT_TRUE(Shown(lm->FireBallButton));
   GameObject* oldBall = lm->ball;
@@ -233,7 +233,7 @@ TEST_F(SecondChanceTest, AfterTheFireballTheSecondChanceMovesTheFireball) {
 class ButtonsTest : public LevelFixture {};
 
 TEST_F(ButtonsTest, PausingTwiceReturnsToPlayAndTheFirstSprite) {
-  Open("1", RecordText(0, 0));
+  Open("1", TestRecord().text());
   Image* image = lm->ButtonPuse->GetComponent<Image>();
   Click(kPause);
   EXPECT_EQ(tw->time().timeScale, 0.f);
@@ -247,7 +247,7 @@ TEST_F(ButtonsTest, PausingTwiceReturnsToPlayAndTheFirstSprite) {
 }
 
 TEST_F(ButtonsTest, TheLosePanelsButtonsRestartOrLeaveForTheMenu) {
-  Open("2", RecordText(0, 10));
+  Open("2", TestRecord().coins(10).text());
   lm->Lose();
   tw->time().timeScale = 0.f;
   ASSERT_TRUE(QueueClick(tw.world(), kRestart));
@@ -262,7 +262,7 @@ TEST_F(ButtonsTest, TheLosePanelsButtonsRestartOrLeaveForTheMenu) {
 }
 
 TEST_F(ButtonsTest, TheSuperJumpCostsFortyOnceAndSavesNothing) {
-  Open("1", RecordText(0, 41));
+  Open("1", TestRecord().coins(41).text());
   tw.Step();
   ASSERT_TRUE(Shown(lm->SuperJumpButton));
   const int saves = tw.store().saveCount();
@@ -299,7 +299,7 @@ TEST_F(WinTest, TheWinStoresTheNextLevelNeverAboveFive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("scene ") + c.scene + ", level " + std::to_string(c.saved));
-    Open(c.scene, RecordText(10, 33, c.saved));
+    Open(c.scene, TestRecord().highScore(10).coins(33).level(c.saved).text());
     const int target = lm->Score;
     Win();
     EXPECT_TRUE(Shown(lm->PanelWin));
@@ -314,7 +314,7 @@ TEST_F(WinTest, TheWinStoresTheNextLevelNeverAboveFive) {
 }
 
 TEST_F(WinTest, TheHighestStoredLevelWinsIntoLevelFive) {
-  Open("1", RecordText(0, 0, 2147483647));
+  Open("1", TestRecord().level(2147483647).text());
   Win();
   EXPECT_EQ(Saved().level, 5);
   Click(kNext);
@@ -322,7 +322,7 @@ TEST_F(WinTest, TheHighestStoredLevelWinsIntoLevelFive) {
 }
 
 TEST_F(WinTest, TheNextLevelButtonLoadsTheStoredLevelAndUnpauses) {
-  Open("1", RecordText(0, 0, 1));
+  Open("1", TestRecord().level(1).text());
   Win();
   EXPECT_EQ(Saved().level, 2);
   tw->time().timeScale = 0.f;
@@ -338,7 +338,7 @@ TEST_F(WinTest, EachLevelAsksForMoreThanTheLast) {
   int last = 0;
   for (const char* scene : {"1", "2", "3", "4", "5"}) {
     SCOPED_TRACE(scene);
-    Open(scene, RecordText(0, 0));
+    Open(scene, TestRecord().text());
     EXPECT_GT(lm->TargetScore, last);
     EXPECT_EQ(lm->TextScoreTarget->text, std::to_string(lm->TargetScore));
     last = lm->TargetScore;

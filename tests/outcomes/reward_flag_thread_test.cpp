@@ -18,7 +18,7 @@ class RewardFlagThreadTest : public LevelFixture {
     SetTraceSink([this](const std::string& kind, const Json& fields) {
       if (kind == "sound" && fields.value("name", std::string()) == "Click") ++clicks_;
     });
-    Open("1", RecordText(0, 30));
+    Open("1", TestRecord().coins(30).text());
     // Paused, so the run stands still (no loss, no spawning) while the
     // per-frame rules, and with them the reward pickup, keep running.
     tw->time().timeScale = 0.f;

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "support/test_world.h"
 #include "text_cache_fixture.h"
+#include "support/record.h"
 
 namespace dd::test {
 namespace {
@@ -61,9 +62,7 @@ TEST_F(TrainingTextFitTest, LessonAndFinishTextsFitTheirPanels) {
   };
   for (bool arabic : {false, true}) {
     TestWorld tw;
-    tw.store().SetString("Data", std::string("{\"HighScore\":0,\"coinCount\":0,\"isMusic\":true,\"isSound\":true,"
-                                             "\"isFirstTime\":true,\"isArabic\":") +
-                                     (arabic ? "true" : "false") + ",\"level\":1}");
+    tw.store().SetString("Data", TestRecord().firstTime(true).arabic(arabic).text());
     tw->LoadSceneNow("Trainning");
     const std::string font = FontFile(arabic ? "NotoSansArabic-Bold" : "DejaVuSans-Bold");
     for (const Label& l : labels) {

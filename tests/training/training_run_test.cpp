@@ -10,6 +10,7 @@
 #include "support/files.h"
 #include "training/TrainingAutoPlayer.h"
 #include "training_fixture.h"
+#include "support/record.h"
 
 namespace dd::test {
 namespace {
@@ -59,9 +60,7 @@ TEST_P(TrainingRunTest, TheAutoplayTakesEveryLessonAndEntersLevelOne) {
   const std::vector<std::string> expected = {Text(Words::CoinsHelp), Text(Words::DistanceHelp),
                                              Text(Words::BAGHelp), Text(Words::barrelHelp)};
   EXPECT_EQ(lessons, expected);
-  EXPECT_EQ(savedAtFinish,
-            "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":true,\"isFirstTime\":false,"
-            "\"isArabic\":false,\"level\":1}");
+  EXPECT_EQ(savedAtFinish, TestRecord().coins(200).text());
   EXPECT_EQ(shotsInLessons, 1) << "the ball was kicked in the shooting lesson";
   EXPECT_EQ(trace.Count("Ex"), 1) << "and blew up the barrel it was aimed at";
 }
@@ -94,9 +93,7 @@ TEST_P(DribbleTrainingTest, AFreshRecordGoesThroughTheTrainingIntoLevelOne) {
   }
   EXPECT_EQ(scenes, (std::vector<std::string>{"Trainning", "1"}));
   ASSERT_FALSE(saves.empty());
-  const std::string arabic = lang == "ar" ? "true" : "false";
-  EXPECT_EQ(saves.front(), "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":true,"
-                           "\"isFirstTime\":false,\"isArabic\":" + arabic + ",\"level\":1}")
+  EXPECT_EQ(saves.front(), TestRecord().coins(200).arabic(lang == "ar").text())
       << "the first save is the finish's";
   const auto out = NonEmptyLines(ReadFile(dir.path() + "/out"));
   ASSERT_FALSE(out.empty());

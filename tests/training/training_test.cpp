@@ -5,6 +5,7 @@
 
 #include "level/Foot.h"
 #include "platform/input.h"
+#include "support/record.h"
 
 namespace dd::test {
 namespace {
@@ -188,16 +189,11 @@ TEST_F(TrainingTest, TheFinishWritesThePostTrainingRecordAndFreezesTheRun) {
     std::string expected;
   };
   const Case cases[] = {
-      {"", "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":true,\"isFirstTime\":false,"
-           "\"isArabic\":false,\"level\":1}"},
-      {"{\"HighScore\":950,\"coinCount\":3,\"isMusic\":false,\"isSound\":true,\"isFirstTime\":true,"
-       "\"isArabic\":false,\"level\":4}",
-       "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":false,\"isSound\":true,\"isFirstTime\":false,"
-       "\"isArabic\":false,\"level\":4}"},
-      {"{\"HighScore\":12,\"coinCount\":5000,\"isMusic\":true,\"isSound\":false,\"isFirstTime\":false,"
-       "\"isArabic\":true,\"level\":2}",
-       "{\"HighScore\":0,\"coinCount\":200,\"isMusic\":true,\"isSound\":false,\"isFirstTime\":false,"
-       "\"isArabic\":true,\"level\":2}"},
+      {"", TestRecord().coins(200).text()},
+      {TestRecord().highScore(950).coins(3).music(false).firstTime(true).level(4).text(),
+       TestRecord().coins(200).music(false).level(4).text()},
+      {TestRecord().highScore(12).coins(5000).sound(false).arabic(true).level(2).text(),
+       TestRecord().coins(200).sound(false).arabic(true).level(2).text()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -264,7 +260,7 @@ TEST_F(TrainingTest, ALostTrainingLeavesTheFirstLaunchPathOpen) {
 
 TEST_F(TrainingTest, TheLessonFontsFollowTheLanguage) {
   for (bool arabic : {false, true}) {
-    Open(Record(0, 0, true, 1, arabic));
+    Open(TestRecord().firstTime(true).arabic(arabic).text());
     const std::string font = arabic ? "NotoSansArabic-Bold" : "DejaVuSans-Bold";
     EXPECT_EQ(coach->TextHelp->font->name, font);
     EXPECT_EQ(coach->TextHelpFinish->font->name, font);
