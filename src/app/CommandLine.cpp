@@ -136,6 +136,9 @@ const std::map<std::string, ValueRule>& ValueOptions() {
   return rules;
 }
 
+// The options that take no value; SetFlag sets them.
+constexpr const char* kFlags[] = {"--headless", "--autoplay", "--summary"};
+
 bool SetFlag(const std::string& arg, AppOptions& o) {
   if (arg == "--headless") {
     o.headless = true;
@@ -193,11 +196,20 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   return r;
 }
 
+std::vector<std::string> CommandLine::OptionNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, rule] : ValueOptions()) names.push_back(name);
+  names.insert(names.end(), std::begin(kFlags), std::end(kFlags));
+  names.insert(names.end(), {"--help", "-h", "--version"});
+  return names;
+}
+
 std::string CommandLine::Usage() {
   return "usage: dribble [--scene NAME] [--data-dir DIR] [--lang en|ar] [--seed N]\n"
          "               [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]\n"
          "               [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]\n"
          "               [--record FILE]\n"
+         "       dribble --help | -h | --version\n"
          "\n"
          "  --scene NAME          scene to open first (default MainMenu)\n"
          "  --data-dir DIR        folder of the saved record and dribble.log (default: the user's\n"
@@ -215,7 +227,7 @@ std::string CommandLine::Usage() {
          "  --ads offline|fail    ad network: offline fills every request, fail refuses them\n"
          "  --record FILE         write the run's seed and input as an --input script that\n"
          "                        plays the same run again (with the same other options)\n"
-         "  --help                this text\n"
+         "  --help, -h            this text\n"
          "  --version             the game's version\n";
 }
 

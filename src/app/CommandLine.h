@@ -4,6 +4,7 @@
 //           [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]
 //           [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]
 //           [--record FILE]
+//   dribble --help | -h | --version
 // Parsing only: nothing here touches SDL or the disk.
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,8 @@ class CommandLine {
   // `args` without the program name.
   static Result Parse(const std::vector<std::string>& args);
   static std::string Usage();
+  // Every option the parser takes, as typed ("--seed", "-h"), values aside.
+  static std::vector<std::string> OptionNames();
   // "dribble <version>\n".
   static std::string VersionLine();
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,51 @@ TEST(CommandLineTest, HelpWinsOverEverythingElse) {
   EXPECT_EQ(CommandLine::Parse({"--frames", "3", "--version"}).outcome, CommandLine::Outcome::Version);
   EXPECT_EQ(CommandLine::VersionLine().rfind("dribble ", 0), 0u);
   EXPECT_NE(CommandLine::Usage().find("--version"), std::string::npos);
+}
+
+// The options a line of the help text describes: "  --seed N  ..." or "  --help, -h  ...".
+std::set<std::string> OptionsInHelp(const std::string& usage) {
+  std::set<std::string> out;
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+      const bool more = word.back() == ',';
+      if (more) word.pop_back();
+      out.insert(word);
+      if (!more) break;
+    }
+  }
+  return out;
+}
+
+// The options of the README's command-line table: the first word of every
+// `quoted` item in a row's first cell.
+std::set<std::string> OptionsInReadme() {
+  std::ifstream in(std::string(DD_SOURCE_DIR) + "/README.md");
+  std::set<std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| `-", 0) != 0) continue;
+    const std::string cell = line.substr(1, line.find(" |", 1));
+    for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', cell.find('`', open + 1) + 1)) {
+      const std::string item = cell.substr(open + 1, cell.find('`', open + 1) - open - 1);
+      out.insert(item.substr(0, item.find(' ')));
+    }
+  }
+  return out;
+}
+
+TEST(CommandLineTest, TheHelpTextAndTheReadmeListEveryOptionTheParserTakes) {
+  const std::vector<std::string> names = CommandLine::OptionNames();
+  const std::set<std::string> parsed(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const auto r = CommandLine::Parse({name, "1"});
+    EXPECT_EQ(r.error.find("unknown option"), std::string::npos) << name << ": " << r.error;
+  }
+  EXPECT_EQ(OptionsInHelp(CommandLine::Usage()), parsed) << CommandLine::Usage();
+  EXPECT_EQ(OptionsInReadme(), parsed);
+  EXPECT_GT(parsed.count("--record"), 0u);
 }
 
 TEST(CommandLineTest, BadArgumentListsSayWhatIsWrong) {
