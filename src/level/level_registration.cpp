@@ -11,6 +11,7 @@
 #include "level/FireBall.h"
 #include "level/Foot.h"
 #include "level/HazardSpot.h"
+#include "level/LandingMark.h"
 #include "level/Head.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"
@@ -39,6 +40,7 @@ void RegisterLevelComponents() {
   ComponentRegistry::Add<Enemy>();
   ComponentRegistry::Add<WorldCreator>();
   ComponentRegistry::Add<HazardSpot>();
+  ComponentRegistry::Add<LandingMark>();
   ComponentRegistry::Add<Debris>();
 }
 
