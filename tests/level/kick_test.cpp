@@ -5,23 +5,26 @@
 #include <string>
 
 #include "level/FireBall.h"
+#include "level/Head.h"
 #include "level_fixture.h"
 
 namespace dd::test {
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kStep = 0.02f;  // one fixed step per frame
 constexpr float kDegrees = 3.14159265f / 180.f;
 
-class KickTest : public HandWorld {
+class KickTest : public ShippedLevel {
  protected:
-  KickTest() { tw.Step(5, kStep); }  // started, and standing on the ground
-
   // A direction `degrees` from straight up, positive towards the left.
   static Vec3 FromUp(float degrees) {
     return {-std::sin(degrees * kDegrees), std::cos(degrees * kDegrees), 0.f};
   }
-  void BallAtFoot(Vec3 offset = {}) { ball->transform().SetPosition(FootAt() + offset); }
+  // Puts the ball at rest at the foot, or `offset` from it.
+  void BallAtFoot(Vec3 offset = {}) {
+    ball->transform().SetPosition(FootAt() + offset);
+    ballBody->SetVelocity({0.f, 0.f});
+  }
   // A press this frame; true when it started the kick animation.
   bool TapStartsKick(Vec3 at) {
     animator->SetBool("Shoot", false);
@@ -43,10 +46,11 @@ class KickTest : public HandWorld {
     c.collider = o.GetComponent<Collider2D>();
     return c;
   }
-  GameObject& ExplosionTemplate() {
-    GameObject& e = tw->CreateObject("Explosion");
-    e.SetActive(false);
-    return e;
+  // A copy of one of the level's own templates, at `at`.
+  GameObject& Shipped(const std::string& name, Vec3 at) {
+    GameObject* made = tw->FindTemplate(name);
+    EXPECT_NE(made, nullptr) << name;
+    return tw->Instantiate(*made, at);
   }
   int CountNamed(const std::string& name) {
     int n = 0;
@@ -75,7 +79,9 @@ TEST_F(KickTest, ATapKicksOnlyWithTheBallWithinSevenOfTheFootWhereverTheTap) {
     Vec3 ball;
     bool accepted;
   };
-  for (const Case c : {Case{{6.9f, 0.f, 0.f}, true}, Case{{7.f, 0.f, 0.f}, false}, Case{{4.9f, 4.9f, 0.f}, true},
+  // Just inside and just outside the reach: the foot stands where the level
+  // puts it, so a ball exactly 7 off would be 7 give or take a rounding.
+  for (const Case c : {Case{{6.99f, 0.f, 0.f}, true}, Case{{7.01f, 0.f, 0.f}, false}, Case{{4.9f, 4.9f, 0.f}, true},
                        Case{{5.f, 5.f, 0.f}, false}, Case{{0.f, 6.f, 40.f}, true}}) {
     BallAtFoot(c.ball);
     EXPECT_EQ(TapStartsKick(FootAt() + FromUp(0.f) * 15.f), c.accepted)
@@ -209,20 +215,18 @@ TEST_F(KickTest, OnlyAKickedBallStopsDeadAtABlockAndEveryTouchButTheGroundsSound
 }
 
 TEST_F(KickTest, AKickedBallBlastsAnEnemyAwayAndADribbledOneDoesNot) {
-  ballComponent->explotsionPrefabe = &ExplosionTemplate();
   for (const char* own : {"ReadyBall", "Ball"}) {
     SCOPED_TRACE(own);
-    GameObject& enemy = Other("Enemy", "enemy");
-    auto& body = enemy.AddComponent<Rigidbody2D>();
-    body.gravityScale = 0.f;
-    body.constraints = kFreezeRotation | kFreezePositionX;
-    auto& anim = enemy.AddComponent<Animator>();
+    GameObject& enemy = Shipped("EnemyPallum", {300.f, 300.f, 0.f});
+    auto& body = *enemy.GetComponent<Rigidbody2D>();
+    const int constraints = body.constraints;
+    auto& anim = *enemy.GetComponent<Animator>();
     ball->SetTag(own);
     const Vec3 ballAt = ball->transform().position();
     ballComponent->OnCollisionEnter2D(HitBy(enemy));
     const bool kicked = std::string(own) == "Ball";
     EXPECT_EQ(anim.speed, kicked ? 0.f : 1.f);
-    EXPECT_EQ(body.constraints, kicked ? kConstraintsNone : kFreezeRotation | kFreezePositionX);
+    EXPECT_EQ(body.constraints, kicked ? kConstraintsNone : constraints);
     EXPECT_EQ(PendingForce(body), kicked ? Vec2(190000.f, 600.f) : Vec2(0.f, 0.f));
     EXPECT_EQ(trace.Count("Ex"), kicked ? 1 : 0);
     GameObject* boom = tw->FindByPath("Explosion(Clone)");
@@ -241,11 +245,9 @@ TEST_F(KickTest, AKickedBallBlastsAnEnemyAwayAndADribbledOneDoesNot) {
 }
 
 TEST_F(KickTest, TheBallCollectsTheCoinsItPassesThrough) {
-  GameObject& coin = Other("Coin", "Coin");
-  auto& coinBody = coin.AddComponent<Rigidbody2D>();
-  coinBody.gravityScale = 0.f;
-  auto& collider = coin.AddComponent<CircleCollider2D>();
-  collider.isTrigger = true;
+  GameObject& coin = tw->Instantiate(*lm->coinPrefab, Vec3{300.f, 300.f, 0.f});
+  auto& coinBody = *coin.GetComponent<Rigidbody2D>();
+  auto& collider = *coin.GetComponent<CircleCollider2D>();
   lm->Coin = 4;
   ballComponent->OnTriggerEnter2D(collider);
   EXPECT_EQ(lm->Coin, 5);
@@ -261,15 +263,7 @@ TEST_F(KickTest, TheBallCollectsTheCoinsItPassesThrough) {
 
 TEST_F(KickTest, AKickedBallFlyingThroughACoinRowCollectsIt) {
   lm->Coin = 0;
-  for (int i = 0; i < 3; ++i) {
-    GameObject& coin = tw->CreateObject("Coin");
-    coin.SetTag("Coin");
-    coin.transform().SetPosition(FootAt() + Vec3{8.f + 2.f * i, 8.f + 2.f * i, 0.f});
-    coin.AddComponent<Rigidbody2D>().gravityScale = 0.f;
-    auto& c = coin.AddComponent<CircleCollider2D>();
-    c.radius = 1.2f;
-    c.isTrigger = true;
-  }
+  for (int i = 0; i < 3; ++i) tw->Instantiate(*lm->coinPrefab, FootAt() + Vec3{8.f + 2.f * i, 8.f + 2.f * i, 0.f});
   BallAtFoot();
   PointAt(FootAt() + FromUp(-45.f) * 15.f);
   foot->Shoot();
@@ -278,26 +272,27 @@ TEST_F(KickTest, AKickedBallFlyingThroughACoinRowCollectsIt) {
 }
 
 TEST_F(KickTest, AKickedFireballSmashesTheBlockItHits) {
-  GameObject& fire = tw->CreateObject("FireBall");
-  fire.transform().SetPosition({40.f, 13.2f, 0.f});
-  auto& fireBody = fire.AddComponent<Rigidbody2D>();
-  fireBody.gravityScale = 0.f;
-  fire.AddComponent<CircleCollider2D>().radius = 1.2f;
-  auto& fireball = fire.AddComponent<FireBall>();
-  fireball.explotsionPrefabe = &ExplosionTemplate();
+  lm->FireBallOnClick();  // the runner's ball is now the level's fireball
+  GameObject& fire = *lm->ball;
+  ASSERT_NE(fire.GetComponent<FireBall>(), nullptr);
+  auto& fireBody = *fire.GetComponent<Rigidbody2D>();
+  // Well ahead of the runner, rolling on the ground towards one of the
+  // level's obstacles.
+  const Vec3 start = RunnerAt() + Vec3{40.f, 0.f, 0.f};
+  const Vec3 rolling{start.x, ball->transform().position().y, start.z};
+  GameObject& block = Shipped("bag2", Vec3{rolling.x + 10.f, rolling.y + 2.f, rolling.z});
 
-  GameObject& block = tw->CreateObject("Block");
-  block.SetTag("Block");
-  block.transform().SetPosition({50.f, 14.f, 0.f});
-  block.AddComponent<BoxCollider2D>().size = {2.f, 4.f};
-
+  trace.Clear();
+  fire.transform().SetPosition(rolling);
   fire.SetTag("ReadyBall");  // in play at the feet: blocks stand
   fireBody.SetVelocity({30.f, 0.f});
   tw.Run(0.5f, kStep);
+  EXPECT_GT(trace.Count("TouchBall"), 0) << "it reached the obstacle";
+  EXPECT_LT(fire.transform().position().x, block.transform().position().x) << "and stopped there";
   EXPECT_TRUE(tw->IsAlive(block.id()));
   EXPECT_EQ(trace.Count("Ex"), 0);
 
-  fire.transform().SetPosition({40.f, 13.2f, 0.f});
+  fire.transform().SetPosition(rolling);
   fire.SetTag("Ball");  // kicked
   fireBody.SetVelocity({30.f, 0.f});
   const uint64_t blockId = block.id();

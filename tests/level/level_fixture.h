@@ -1,8 +1,7 @@
 #pragma once
-// Worlds for the level run's tests: the real scene "1" opened over a seeded
-// record and the scripted ad network, and small hand-built worlds holding
-// only a runner, his foot and head, a ball and a switched-off controller.
-// Sounds are watched through the run trace.
+// Worlds for the level run's tests: the shipped scene "1" opened over a
+// seeded record and the scripted ad network. Sounds are watched through the
+// run trace.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +14,6 @@
 #include "core/core_registration.h"
 #include "level/Ball.h"
 #include "level/Foot.h"
-#include "level/Head.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"
 #include "platform/animation.h"
@@ -79,7 +77,6 @@ class WorldFixture : public ::testing::Test {
 
   ScriptedAds network;
   TraceLog trace;
-  std::vector<std::unique_ptr<AudioClip>> clips_;  // outlive the players that point at them
   TestWorld tw;
 };
 
@@ -116,94 +113,26 @@ class SceneFixture : public WorldFixture {
   Player* runner = nullptr;
 };
 
-// A runner standing on flat ground with his ball, and a level controller
-// that is switched off: its fields are there for the runner and the ball to
-// read, its own rules do not run.
-class HandWorld : public WorldFixture {
+// Scene "1" as the player gets it, a few fixed steps in: the runner on the
+// ground with the ball at his feet. The parts the runner, kick and ball tests
+// reach are named here.
+class ShippedLevel : public SceneFixture {
  protected:
-  HandWorld() {
-    tw.store().SetString("Data", TestRecord().text());
-    GameObject& managers = tw->CreateObject("Managers");
-    managers.AddComponent<GameManager>();
-    auto sm = std::make_unique<SoundManager>();
-    for (const char* name : {"Jump", "Coin", "Shot", "Dorrik", "TouchBall", "Ex"}) {
-      Sounds s;
-      s.name = name;
-      s.clip = Clip(name);
-      sm->sounds.push_back(s);
-    }
-    managers.AddComponentInstance(std::move(sm));
-
-    GameObject& lmObject = tw->CreateObject("LevelManager");
-    lmObject.SetTag("LevelManager");
-    auto made = std::make_unique<LevelManager>();
-    made->SetEnabled(false);
-    lm = made.get();
-    lmObject.AddComponentInstance(std::move(made));
-    lm->PanelWin = &tw->CreateObject("PanelWin");
-    lm->PanelWin->SetActive(false);
-    // The runner's own losses need the whole level; here he never loses.
-    lm->isTrainning = true;
-
-    GameObject& ground = tw->CreateObject("Ground");
-    ground.SetTag("Ground");
-    ground.transform().SetPosition({0.f, 6.f, 0.f});
-    ground.AddComponent<BoxCollider2D>().size = {4000.f, 12.f};
-
-    GameObject& cam = tw->CreateObject("Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetPosition({0.f, 30.f, -100.f});
-    camera = &cam.AddComponent<Camera>();
-
-    ball = &tw->CreateObject("Ball");
-    ball->SetTag("ReadyBall");
-    ball->transform().SetPosition({5.f, 13.2f, 0.f});
-    ballBody = &ball->AddComponent<Rigidbody2D>();
-    ballBody->mass = 2.5f;
-    ballBody->gravityScale = 2.f;
-    ball->AddComponent<CircleCollider2D>().radius = 1.2f;
-    ballComponent = &ball->AddComponent<Ball>();
-
-    runnerObject = &tw->CreateObject("Player");
-    runnerObject->SetTag("Player");
-    runnerObject->transform().SetPosition({0.f, 15.f, 0.f});
-    body = &runnerObject->AddComponent<Rigidbody2D>();
-    body->mass = 4.f;
-    body->gravityScale = 3.2f;
-    body->constraints = kFreezeRotation;
-    runnerObject->AddComponent<BoxCollider2D>().size = {2.4f, 6.f};
-    animator = &runnerObject->AddComponent<Animator>();
-    animator->bools = {"IsStop", "Jump", "Shoot"};
-    runner = &runnerObject->AddComponent<Player>();
-    runner->speed = 10.f;
-    runner->JumpForce = 10000.f;
-    runner->Ball = ball;
-
-    footObject = &tw->CreateObject("Foot", runnerObject);
-    footObject->transform().SetLocalPosition({3.6f, -1.8f, 0.f});
-    auto& footBox = footObject->AddComponent<BoxCollider2D>();
-    footBox.size = {1.f, 1.4f};
-    footBox.offset = {-2.1f, -0.2f};
-    auto footMade = std::make_unique<Foot>();
-    footMade->ball = ball;
-    footMade->player = runnerObject;
-    foot = footMade.get();
-    footObject->AddComponentInstance(std::move(footMade));
-    runner->foot = footObject;
-
-    headObject = &tw->CreateObject("Head", runnerObject);
-    headObject->transform().SetLocalPosition({0.2f, 2.7f, 0.f});
-    headObject->AddComponent<CircleCollider2D>().radius = 0.9f;
-    headObject->AddComponent<Head>();
+  ShippedLevel() {
+    Open();
+    ball = lm->ball;
+    ballBody = ball->GetComponent<Rigidbody2D>();
+    ballComponent = ball->GetComponent<Ball>();
+    runnerObject = lm->player;
+    body = runnerObject->GetComponent<Rigidbody2D>();
+    animator = runnerObject->GetComponent<Animator>();
+    foot = lm->foot;
+    footObject = &foot->gameObject();
+    headObject = tw->FindByPath("Player/Head");
+    camera = Camera::main(tw.world());
+    tw.Step(5, 0.02f);  // started, and standing on the ground
   }
 
-  const AudioClip* Clip(const std::string& name) {
-    auto c = std::make_unique<AudioClip>();
-    c->name = name;
-    c->samples.assign(100, 1000);
-    clips_.push_back(std::move(c));
-    return clips_.back().get();
-  }
   // A screen point where the camera sees `world`.
   Vec2 ScreenOf(Vec3 world) {
     const Vec3 s = camera->WorldToScreenPoint(world);
@@ -217,15 +146,13 @@ class HandWorld : public WorldFixture {
   void Pause() { tw->time().timeScale = 0.f; }
   Vec3 FootAt() { return footObject->transform().position(); }
 
-  LevelManager* lm = nullptr;
-  Camera* camera = nullptr;
+  const Camera* camera = nullptr;
   GameObject* ball = nullptr;
   Rigidbody2D* ballBody = nullptr;
   Ball* ballComponent = nullptr;
   GameObject* runnerObject = nullptr;
   Rigidbody2D* body = nullptr;
   Animator* animator = nullptr;
-  Player* runner = nullptr;
   GameObject* footObject = nullptr;
   Foot* foot = nullptr;
   GameObject* headObject = nullptr;

@@ -10,10 +10,8 @@ namespace {
 
 constexpr float kStep = 0.02f;  // one fixed step per frame
 
-class RunnerTest : public HandWorld {
+class RunnerTest : public ShippedLevel {
  protected:
-  RunnerTest() { tw.Step(5, kStep); }  // started, and standing on the ground
-
   // An object far from the runner, carrying a collider, for the rules to see.
   GameObject& Other(const std::string& tag) {
     GameObject& o = tw->CreateObject("Other");
@@ -22,16 +20,11 @@ class RunnerTest : public HandWorld {
     o.AddComponent<BoxCollider2D>();
     return o;
   }
+  // One of the level's coins at `at`; `trigger` false makes it one the
+  // runner meets as a contact.
   GameObject& Coin(bool trigger, Vec3 at) {
-    GameObject& coin = tw->CreateObject("Coin");
-    coin.SetTag("Coin");
-    coin.transform().SetPosition(at);
-    auto& rb = coin.AddComponent<Rigidbody2D>();
-    rb.mass = 0.5f;
-    rb.gravityScale = 0.f;
-    auto& c = coin.AddComponent<CircleCollider2D>();
-    c.radius = 1.2f;
-    c.isTrigger = trigger;
+    GameObject& coin = tw->Instantiate(*lm->coinPrefab, at);
+    coin.GetComponent<CircleCollider2D>()->isTrigger = trigger;
     return coin;
   }
   void PlaceBall(float dx, float dy, float dz = 0.f) {
@@ -82,13 +75,14 @@ TEST_F(RunnerTest, AJumpPushesUpAndForwardAlikeAndOnlyTheGroundOrABlockArmsTheNe
 }
 
 TEST_F(RunnerTest, LandingOnTheGroundArmsTheJumpAgain) {
+  const float standing = runnerObject->transform().position().y;
   runner->JumpOnclick();
   tw.Step(10, kStep);
   EXPECT_GT(runnerObject->transform().position().y, 20.f);
   EXPECT_FALSE(runner->isJumb);
   tw.Run(1.5f, kStep);
   EXPECT_TRUE(runner->isJumb);
-  EXPECT_NEAR(runnerObject->transform().position().y, 15.f, 0.1f);
+  EXPECT_NEAR(runnerObject->transform().position().y, standing, 0.1f);
 }
 
 TEST_F(RunnerTest, TheSuperJumpIsThirteenTenthsOfTheJump) {
