@@ -53,12 +53,14 @@ TEST_F(RunnerTest, GravityIsHeavyFromHeightEighteenUp) {
 
 TEST_F(RunnerTest, AJumpPushesUpAndForwardAlikeAndOnlyTheGroundOrABlockArmsTheNext) {
   const int jumps = trace.Count("Jump");
+  const float force = runner->JumpForce;  // as the level sets it
+  ASSERT_GT(force, 0.f);
   runner->JumpOnclick();
-  EXPECT_EQ(PendingForce(*body), Vec2(10000.f, 10000.f));
+  EXPECT_EQ(PendingForce(*body), Vec2(force, force));
   EXPECT_TRUE(animator->GetBool("Jump"));
   EXPECT_FALSE(runner->isJumb);
   runner->JumpOnclick();  // disarmed: no sound, no force, nothing
-  EXPECT_EQ(PendingForce(*body), Vec2(10000.f, 10000.f));
+  EXPECT_EQ(PendingForce(*body), Vec2(force, force));
   EXPECT_EQ(trace.Count("Jump"), jumps + 1);
 
   for (const auto& [tag, arms] : {std::pair{"Untagged", false}, {"Ball", false}, {"Ground", true}, {"Block", true}}) {
@@ -88,7 +90,8 @@ TEST_F(RunnerTest, LandingOnTheGroundArmsTheJumpAgain) {
 TEST_F(RunnerTest, TheSuperJumpIsThirteenTenthsOfTheJump) {
   lm->IsSuperJump = true;
   runner->JumpOnclick();
-  EXPECT_EQ(PendingForce(*body), Vec2(10000.f * 1.3f, 10000.f * 1.3f));
+  const float force = runner->JumpForce * 1.3f;
+  EXPECT_EQ(PendingForce(*body), Vec2(force, force));
 }
 
 TEST_F(RunnerTest, TheJumpAnimationEndsSixTenthsOfASecondLater) {
