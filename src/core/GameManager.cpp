@@ -161,6 +161,10 @@ void GameManager::SaveGame(int highScore, int coin, bool isMusic, bool isSound, 
   world().store().SetString(kRecordKey, r.ToText());
 }
 
+void GameManager::SaveGame(const SaveGameData& r) {
+  SaveGame(r.HighScore, r.coinCount, r.isMusic, r.isSound, r.isFirstTime, r.isArabic, r.level);
+}
+
 void GameManager::SetShaper(Shaper shaper) {
   shaper_ = shaper ? std::move(shaper) : Shaper(&ShapeArabic);
   isShaped_.fill(false);

@@ -42,6 +42,17 @@ class GameManager : public Component {
   // Replaces the saved record with these seven values, in this order.
   void SaveGame(int highScore, int coin, bool isMusic, bool isSound, bool isFirstTime,
                 bool isArabic, int level);
+  // The same with the seven values of `record`: how a loaded record is saved
+  // with some of its properties changed.
+  void SaveGame(const SaveGameData& record);
+  // Saves the record as stored now (LoadGame) with one property changed:
+  //   SaveGameWith(&SaveGameData::isSound, on);
+  template <class T, class V>
+  void SaveGameWith(T SaveGameData::*property, V value) {
+    SaveGameData record = LoadGame();
+    record.*property = value;
+    SaveGame(record);
+  }
   // The text for `words` in the saved language, ready for a label (Arabic
   // already joined and in display order); "" for numbers that are no text.
   std::string GetText(Words words);

@@ -149,9 +149,7 @@ void LevelManager::Update() {
   if (GameManager::instance->TakeReward()) {
     SaveMeOnClick();
     Coin = SaturatedSum(Coin, kVideoRefund);
-    const SaveGameData saved = GameManager::instance->LoadGame();
-    GameManager::instance->SaveGame(saved.HighScore, Coin, saved.isMusic, saved.isSound, saved.isFirstTime,
-                                    saved.isArabic, saved.level);
+    GameManager::instance->SaveGameWith(&SaveGameData::coinCount, Coin);
   }
 
   BallDistance = PlanarDistance(player->transform().position(), ball->transform().position()) / kGaugeUnit;

@@ -39,10 +39,12 @@ int NextLevel(int stored, const std::string& scene) {
 // high-score line with the high score read back after the save.
 void SaveOutcome(LevelManager& lm, int level) {
   GameManager& gm = *GameManager::instance;
-  SaveGameData saved = gm.LoadGame();
-  const bool beaten = saved.HighScore < lm.Score;
-  gm.SaveGame(beaten ? lm.Score : saved.HighScore, lm.Coin, saved.isMusic, saved.isSound,
-              saved.isFirstTime, saved.isArabic, level);
+  SaveGameData record = gm.LoadGame();
+  const bool beaten = record.HighScore < lm.Score;
+  if (beaten) record.HighScore = lm.Score;
+  record.coinCount = lm.Coin;
+  record.level = level;
+  gm.SaveGame(record);
   lm.TextHighScore->text =
       NumberLabel::Of(beaten ? Words::NewHIGHSCORE : Words::HIGHSCORE, " : ", gm.LoadGame().HighScore);
 }
@@ -106,10 +108,8 @@ void LevelManager::SaveMeOnClick() {
   imageSlider->color = Color::Green();
 
   GameManager& gm = *GameManager::instance;
-  SaveGameData saved = gm.LoadGame();
   Coin = SaturatedSum(Coin, -kSecondChancePrice);
-  gm.SaveGame(saved.HighScore, Coin, saved.isMusic, saved.isSound, saved.isFirstTime, saved.isArabic,
-              saved.level);
+  gm.SaveGameWith(&SaveGameData::coinCount, Coin);
 
   SetShown(PanelLose, false);
   PlayLevelMusic();

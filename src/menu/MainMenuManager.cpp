@@ -222,9 +222,7 @@ void MainMenuManager::Update() {
 // A paid-out video is worth 25 coins here; one payout, one grant.
 void MainMenuManager::TakeReward() {
   if (!GameManager::instance->TakeReward()) return;
-  const SaveGameData s = Saved();
-  GameManager::instance->SaveGame(s.HighScore, SaturatedSum(s.coinCount, kRewardCoins), s.isMusic, s.isSound, s.isFirstTime,
-                                  s.isArabic, s.level);
+  GameManager::instance->SaveGameWith(&SaveGameData::coinCount, SaturatedSum(Saved().coinCount, kRewardCoins));
   SoundManager::instance->PlaySound("Win");
   TextCoin->text = std::to_string(Saved().coinCount);
 }
@@ -270,9 +268,8 @@ void MainMenuManager::CloseSettingOnClick() {
 // The click comes first, so it is heard only while sound was on.
 void MainMenuManager::SoundOnClick() {
   SoundManager::instance->PlaySound("Click");
-  const SaveGameData s = Saved();
-  const bool on = !s.isSound;
-  GameManager::instance->SaveGame(s.HighScore, s.coinCount, s.isMusic, on, s.isFirstTime, s.isArabic, s.level);
+  const bool on = !Saved().isSound;
+  GameManager::instance->SaveGameWith(&SaveGameData::isSound, on);
   imageSound->color = on ? On() : Off();
 }
 
@@ -280,9 +277,8 @@ void MainMenuManager::SoundOnClick() {
 // menu track waits for the next start-up of the menu.
 void MainMenuManager::MusicOnClick() {
   SoundManager::instance->PlaySound("Click");
-  const SaveGameData s = Saved();
-  const bool on = !s.isMusic;
-  GameManager::instance->SaveGame(s.HighScore, s.coinCount, on, s.isSound, s.isFirstTime, s.isArabic, s.level);
+  const bool on = !Saved().isMusic;
+  GameManager::instance->SaveGameWith(&SaveGameData::isMusic, on);
   if (on) {
     SoundManager::instance->PlaySound("Music");
   } else {
@@ -296,9 +292,8 @@ void MainMenuManager::MusicOnClick() {
 void MainMenuManager::ChangeLanguageOnClick() {
   SoundManager::instance->PlaySound("Click");
   SoundManager::instance->stopAllMusic();
-  const SaveGameData s = Saved();
-  const bool arabic = !s.isArabic;
-  GameManager::instance->SaveGame(s.HighScore, s.coinCount, s.isMusic, s.isSound, s.isFirstTime, arabic, s.level);
+  const bool arabic = !Saved().isArabic;
+  GameManager::instance->SaveGameWith(&SaveGameData::isArabic, arabic);
   TextLanguage->text = arabic ? "English" : "Arabic";
   world().LoadScene(world().activeSceneName());
 }

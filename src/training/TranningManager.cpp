@@ -127,8 +127,11 @@ void TranningManager::finishDistance() {
 // the menu's first-launch path is over. The settings and the level stay.
 void TranningManager::FinishHelp() {
   GameManager& gm = *GameManager::instance;
-  const SaveGameData saved = gm.LoadGame();
-  gm.SaveGame(0, kGiftCoins, saved.isMusic, saved.isSound, false, saved.isArabic, saved.level);
+  SaveGameData record = gm.LoadGame();
+  record.HighScore = 0;
+  record.coinCount = kGiftCoins;
+  record.isFirstTime = false;
+  gm.SaveGame(record);
   TextHelpFinish->text = gm.GetText(Words::FINISHHelp);
   Show(PanelfinishHelp, true);
   world().time().timeScale = 0.f;

@@ -1,6 +1,7 @@
 // The saved record: its stored text, first-run settings, coin repair,
 // missing members and damaged text.
 #include <climits>
+#include <functional>
 
 #include "core_fixture.h"
 
@@ -42,6 +43,40 @@ TEST_F(SavedRecordTest, FinishingTrainingStoresThePostTrainingRecord) {
   gm.SaveGame(0, 200, r.isMusic, r.isSound, false, r.isArabic, r.level);
   EXPECT_EQ(Stored(),
             R"({"HighScore":0,"coinCount":200,"isMusic":true,"isSound":true,"isFirstTime":false,"isArabic":false,"level":1})");
+}
+
+// Each property changed alone: the other six keep what was stored, and the
+// coin repair of every save still applies.
+TEST_F(SavedRecordTest, SaveGameWithChangesOnlyTheOneProperty) {
+  const char* kStored =
+      R"({"HighScore":150,"coinCount":320,"isMusic":false,"isSound":true,"isFirstTime":false,"isArabic":true,"level":3})";
+  struct Case {
+    const char* name;
+    std::function<void(GameManager&)> save;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"HighScore", [](GameManager& g) { g.SaveGameWith(&SaveGameData::HighScore, 900); },
+       R"({"HighScore":900,"coinCount":320,"isMusic":false,"isSound":true,"isFirstTime":false,"isArabic":true,"level":3})"},
+      {"coinCount", [](GameManager& g) { g.SaveGameWith(&SaveGameData::coinCount, -40); },
+       R"({"HighScore":150,"coinCount":40,"isMusic":false,"isSound":true,"isFirstTime":false,"isArabic":true,"level":3})"},
+      {"isMusic", [](GameManager& g) { g.SaveGameWith(&SaveGameData::isMusic, true); },
+       R"({"HighScore":150,"coinCount":320,"isMusic":true,"isSound":true,"isFirstTime":false,"isArabic":true,"level":3})"},
+      {"isSound", [](GameManager& g) { g.SaveGameWith(&SaveGameData::isSound, false); },
+       R"({"HighScore":150,"coinCount":320,"isMusic":false,"isSound":false,"isFirstTime":false,"isArabic":true,"level":3})"},
+      {"isFirstTime", [](GameManager& g) { g.SaveGameWith(&SaveGameData::isFirstTime, true); },
+       R"({"HighScore":150,"coinCount":320,"isMusic":false,"isSound":true,"isFirstTime":true,"isArabic":true,"level":3})"},
+      {"isArabic", [](GameManager& g) { g.SaveGameWith(&SaveGameData::isArabic, false); },
+       R"({"HighScore":150,"coinCount":320,"isMusic":false,"isSound":true,"isFirstTime":false,"isArabic":false,"level":3})"},
+      {"level", [](GameManager& g) { g.SaveGameWith(&SaveGameData::level, 5); },
+       R"({"HighScore":150,"coinCount":320,"isMusic":false,"isSound":true,"isFirstTime":false,"isArabic":true,"level":5})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tw.store().SetString("Data", kStored);
+    c.save(gm);
+    EXPECT_EQ(Stored(), c.expected);
+  }
 }
 
 TEST_F(SavedRecordTest, SaveTakesItsSevenArgumentsInOrderAndTheNextLoadSeesThem) {
