@@ -210,8 +210,8 @@ void SdlSceneDrawer::DrawSprite(const SpriteRenderer& s, const Camera& camera, f
   const auto ys = Spans(top, h, s.textureOffset.y, tilesY, pic.height, true);
   // SDL's angle runs clockwise on the screen, the game's anticlockwise.
   const double angle = -static_cast<double>(degrees);
-  const float cosA = std::cos(static_cast<float>(angle) * 3.14159265f / 180.f);
-  const float sinA = std::sin(static_cast<float>(angle) * 3.14159265f / 180.f);
+  const float cosA = std::cos(static_cast<float>(angle) * kPi / 180.f);
+  const float sinA = std::sin(static_cast<float>(angle) * kPi / 180.f);
   for (const Span& x : xs) {
     for (const Span& y : ys) {
       const SDL_Rect src{x.src0, y.src0, x.dst1 - x.dst0, y.dst1 - y.dst0};

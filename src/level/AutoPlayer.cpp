@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "level/DestructibleWall.h"
+#include "level/Foot.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"
+#include "level/RunnerMotion.h"
 #include "level/barrelFire.h"
 #include "platform/animation.h"
 #include "platform/fields.h"
@@ -19,10 +21,9 @@ namespace dd {
 namespace {
 constexpr float kEnjoyWin = 1.5f;   // seconds on a win panel before the next level
 constexpr const char* kLastLevel = "5";
-constexpr float kReach = 7.f;      // the foot's kicking reach
 constexpr float kKickRest = 2.f;   // seconds between two kicks
 constexpr float kKickSettle = 0.04f;  // a moment more before the kick counts as done
-constexpr float kDegrees = 3.14159265f / 180.f;
+constexpr float kDegrees = kPi / 180.f;
 constexpr float kBallRadius = 1.2f;
 constexpr float kClearance = 3.f;  // how far above the obstacle a kick means to pass
 // Steeper kicks leave the ball too slow to stay ahead of the runner.
@@ -106,7 +107,7 @@ void AutoPlayer::Update() {
 
   const Vec3 runner = transform().position();
   const float front = runner.x + HalfWidth();
-  const float vx = player_->speed * 100.f * world().time().fixedDeltaTime;
+  const float vx = player_->speed * kRunFactor * world().time().fixedDeltaTime;
   Threat threat;
   const bool ahead = FindThreat(front, threat);
   // An enemy running in closes the gap faster than the runner alone.
@@ -220,7 +221,7 @@ float AutoPlayer::HalfWidth() const {
 bool AutoPlayer::BallAtFoot() const {
   const Animator* anim = gameObject().GetComponent<Animator>();
   if (anim && anim->GetBool("Shoot")) return false;
-  return PlanarDistance(foot_->transform().position(), player_->Ball->transform().position()) < kReach;
+  return PlanarDistance(foot_->transform().position(), player_->Ball->transform().position()) < Foot::kReach;
 }
 
 // On the win panel, a moment to enjoy it, then on to the next level with the

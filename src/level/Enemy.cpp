@@ -1,15 +1,12 @@
 #include "level/Enemy.h"
 
+#include "level/RunnerMotion.h"
+
 #include "platform/fields.h"
 
 namespace dd {
 
 namespace {
-constexpr float kRunFactor = -100.f;  // he runs towards -x
-// The runner's gravity rule: floaty near the ground, heavy above.
-constexpr float kGravityHeight = 18.f;
-constexpr float kLowGravity = 3.2f;
-constexpr float kHighGravity = 10.f;
 constexpr float kBeatenSpeed = 3.f;
 constexpr float kBeatenLife = 2.f;
 }  // namespace
@@ -25,11 +22,9 @@ void Enemy::Start() {
 
 void Enemy::FixedUpdate() { Run(); }
 
+// He runs towards the runner, against the run's direction.
 void Enemy::Run() {
-  const float dt = world().time().fixedDeltaTime;
-  const float vx = (speed * kRunFactor) * dt;
-  rigidbody->SetVelocity({vx, rigidbody->velocity().y});
-  rigidbody->SetGravityScale(transform().position().y < kGravityHeight ? kLowGravity : kHighGravity);
+  RunStep(*rigidbody, transform(), speed, Heading::Left, world().time().fixedDeltaTime);
   animator->speed = 1.f;
 }
 

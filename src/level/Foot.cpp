@@ -16,7 +16,6 @@ namespace {
 constexpr float kTrainingPushX = 58.f;
 constexpr float kLevelPushX = 56.f;
 constexpr float kLevelPushY = 20.f;
-constexpr float kReach = 7.f;
 // On the z part of the rotation from straight up onto the aim: from just
 // above the horizontal on the right to a little left of vertical.
 constexpr double kAimLow = -0.7;

@@ -19,6 +19,9 @@ class Foot : public Component {
   bool isReadytoShoot = false;   // taps may start a kick
   Vec3 runForceBall;             // the dribble push; x and y are used
 
+  // A tap starts a kick only while the ball is nearer the foot than this.
+  static constexpr float kReach = 7.f;
+
   // Timer target, 0.5 s after an accepted tap.
   void FinishShoot();
   // The kick, at the pointer's position of this moment.

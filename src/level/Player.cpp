@@ -8,16 +8,13 @@
 #include "level/CoinPickup.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
+#include "level/RunnerMotion.h"
 #include "level/Swipe.h"
 #include "platform/fields.h"
 
 namespace dd {
 
 namespace {
-constexpr float kRunFactor = 100.f;
-constexpr float kGravityHeight = 18.f;  // above this the runner falls fast
-constexpr float kLowGravity = 3.2f;
-constexpr float kHighGravity = 10.f;
 constexpr float kStallSpeed = 5.f;
 constexpr double kStallTime = 0.2;
 constexpr float kSuperJump = 1.3f;
@@ -59,12 +56,7 @@ void Player::Start() {
 void Player::FixedUpdate() { Run(); }
 
 void Player::Run() {
-  const float dt = world().time().fixedDeltaTime;
-  const float vx = (speed * kRunFactor) * dt;
-  rigidbody->SetVelocity({vx, rigidbody->velocity().y});
-  // Light gravity near the ground makes the take-off floaty; above the
-  // switch height he comes down quickly.
-  rigidbody->SetGravityScale(transform().position().y < kGravityHeight ? kLowGravity : kHighGravity);
+  RunStep(*rigidbody, transform(), speed, Heading::Right, world().time().fixedDeltaTime);
   animator->speed = 1.f;
   animator->SetBool("IsStop", false);
 }

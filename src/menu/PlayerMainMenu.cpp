@@ -1,6 +1,7 @@
 #include "menu/PlayerMainMenu.h"
 
 #include "level/Dribble.h"
+#include "level/RunnerMotion.h"
 #include "platform/fields.h"
 
 namespace dd {
@@ -17,7 +18,7 @@ void PlayerMainMenu::Start() { rigidbody = gameObject().GetComponent<Rigidbody2D
 void PlayerMainMenu::FixedUpdate() {
   const float d = world().time().deltaTime;
   rigidbody->SetVelocity({speedPlayer.x * d, speedPlayer.y * d});
-  speedPlayer = {Speed * 100.f, rigidbody->velocity().y, 0.f};
+  speedPlayer = {Speed * kRunFactor, rigidbody->velocity().y, 0.f};
 }
 
 // The first touch makes the ball the runner's; every touch pushes it on.

@@ -5,6 +5,8 @@
 
 namespace dd {
 
+constexpr float kPi = 3.14159265358979f;
+
 struct Vec2 {
   float x = 0.f, y = 0.f;
   constexpr Vec2() = default;
@@ -49,7 +51,7 @@ struct Quat {
   static Quat Identity() { return {}; }
   // Rotation about the depth axis by `degrees` (counter-clockwise seen from the camera).
   static Quat AroundZ(float degrees) {
-    float h = degrees * 3.14159265358979f / 360.f;
+    float h = degrees * kPi / 360.f;
     return {0.f, 0.f, std::sin(h), std::cos(h)};
   }
   // Shortest-arc rotation taking direction `from` onto direction `to`.
@@ -80,7 +82,7 @@ struct Quat {
     return v + t * w + Vec3::Cross(u, t);
   }
   // Angle about the depth axis in degrees, for drawing.
-  float ZDegrees() const { return 2.f * std::atan2(z, w) * 180.f / 3.14159265358979f; }
+  float ZDegrees() const { return 2.f * std::atan2(z, w) * 180.f / kPi; }
   bool operator==(Quat o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
 };
 
