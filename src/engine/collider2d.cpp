@@ -23,8 +23,7 @@ void PolygonCollider2D::Describe(ClassBuilder<PolygonCollider2D>& c) {
   c.Base<Collider2D>().Field("points", &PolygonCollider2D::points);
 }
 
-void Collider2D::OnEnable() { world().physics().AddCollider(*this); }
-void Collider2D::OnDisable() { world().physics().RemoveCollider(*this); }
-void Collider2D::OnDestroy() { world().physics().RemoveCollider(*this); }
+void Collider2D::Join(Physics2D& physics) { physics.AddCollider(*this); }
+void Collider2D::Leave(Physics2D& physics) { physics.RemoveCollider(*this); }
 
 }  // namespace dd

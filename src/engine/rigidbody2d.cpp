@@ -13,40 +13,39 @@ void Rigidbody2D::Describe(ClassBuilder<Rigidbody2D>& c) {
       .Field("bullet", &Rigidbody2D::bullet);
 }
 
-Vec2 Rigidbody2D::velocity() const { return handle ? world().physics().Velocity(*this) : pendingVelocity_; }
+Vec2 Rigidbody2D::velocity() const { return inPhysics() ? world().physics().Velocity(*this) : pendingVelocity_; }
 void Rigidbody2D::SetVelocity(Vec2 v) {
-  if (handle) {
+  if (inPhysics()) {
     world().physics().SetVelocity(*this, v);
   } else {
     pendingVelocity_ = v;
     hasPendingVelocity_ = true;
   }
 }
-float Rigidbody2D::angularVelocity() const { return handle ? world().physics().AngularVelocity(*this) : 0.f; }
+float Rigidbody2D::angularVelocity() const { return inPhysics() ? world().physics().AngularVelocity(*this) : 0.f; }
 void Rigidbody2D::SetAngularVelocity(float w) {
-  if (handle) world().physics().SetAngularVelocity(*this, w);
+  if (inPhysics()) world().physics().SetAngularVelocity(*this, w);
 }
 void Rigidbody2D::SetGravityScale(float g) {
   gravityScale = g;
-  if (handle) world().physics().Sync(*this);
+  if (inPhysics()) world().physics().Sync(*this);
 }
 void Rigidbody2D::SetAngularDrag(float d) {
   angularDrag = d;
-  if (handle) world().physics().Sync(*this);
+  if (inPhysics()) world().physics().Sync(*this);
 }
 void Rigidbody2D::SetConstraints(int c) {
   constraints = c;
-  if (handle) world().physics().Sync(*this);
+  if (inPhysics()) world().physics().Sync(*this);
 }
 void Rigidbody2D::AddForce(Vec2 force) {
-  if (handle) pendingForce_ = pendingForce_ + force;
+  if (inPhysics()) pendingForce_ = pendingForce_ + force;
 }
 void Rigidbody2D::SetMass(float m) {
   mass = m;
-  if (handle) world().physics().Sync(*this);
+  if (inPhysics()) world().physics().Sync(*this);
 }
-void Rigidbody2D::OnEnable() { world().physics().AddBody(*this); }
-void Rigidbody2D::OnDisable() { world().physics().RemoveBody(*this); }
-void Rigidbody2D::OnDestroy() { world().physics().RemoveBody(*this); }
+void Rigidbody2D::Join(Physics2D& physics) { physics.AddBody(*this); }
+void Rigidbody2D::Leave(Physics2D& physics) { physics.RemoveBody(*this); }
 
 }  // namespace dd

@@ -17,6 +17,7 @@
 namespace dd {
 
 class Rigidbody2D;
+class Physics2D;
 class Box2DPhysics;  // the engine's physics (src/engine), the only one to see inside bodies
 
 enum class BodyType { Dynamic, Kinematic, Static };
@@ -35,12 +36,30 @@ enum RigidbodyConstraints2D : int {
   kFreezeAll = 7,
 };
 
+// What a body and a collider share: each takes part in the physics exactly
+// while it is enabled on an active object, and the physics' record of it is
+// the physics' own.
+class PhysicsPart : public Component {
+ protected:
+  void OnEnable() override;   // joins the physics
+  void OnDisable() override;  // leaves it
+  void OnDestroy() override;  // leaves it
+  bool inPhysics() const { return handle != nullptr; }
+
+ private:
+  virtual void Join(Physics2D& physics) = 0;
+  virtual void Leave(Physics2D& physics) = 0;
+  // Set and read by the physics alone.
+  friend class Box2DPhysics;
+  void* handle = nullptr;  // the physics engine's body, or a collider's fixture(s)
+};
+
 // A collider takes part in contacts (or, as a trigger, in overlaps). Without
 // a body of its own it belongs to the nearest body above it, at its place on
 // that body; with none anywhere above it stands still where its object is.
 // Switched off (SetEnabled(false)) it leaves every contact; switched on again,
 // whatever it overlaps then begins anew.
-class Collider2D : public Component {
+class Collider2D : public PhysicsPart {
   DD_COMPONENT(Collider2D)
  public:
   bool isTrigger = false;
@@ -51,16 +70,11 @@ class Collider2D : public Component {
 
   Rigidbody2D* attachedRigidbody() const { return body_; }
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
-
  private:
-  // Set and read by the physics alone.
+  void Join(Physics2D& physics) override;
+  void Leave(Physics2D& physics) override;
   friend class Box2DPhysics;
-  void* handle = nullptr;  // the physics engine's fixture(s)
-  Rigidbody2D* body_ = nullptr;
+  Rigidbody2D* body_ = nullptr;  // set by the physics alone
 };
 
 class BoxCollider2D : public Collider2D {
@@ -88,7 +102,7 @@ struct Collision2D {
   Rigidbody2D* rigidbody = nullptr;     // the other body, if any
 };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D : public PhysicsPart {
   DD_COMPONENT(Rigidbody2D)
  public:
   BodyType bodyType = BodyType::Dynamic;
@@ -113,16 +127,12 @@ class Rigidbody2D : public Component {
   Vec2 queuedForce() const { return pendingForce_; }
   void SetMass(float m);
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
-
  private:
+  void Join(Physics2D& physics) override;
+  void Leave(Physics2D& physics) override;
   // Set and read by the physics alone; a velocity set before the body takes
   // part waits here until it does.
   friend class Box2DPhysics;
-  void* handle = nullptr;  // the physics engine's body
   Vec2 pendingVelocity_;
   bool hasPendingVelocity_ = false;
   Vec2 pendingForce_;
