@@ -282,10 +282,13 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
         SDL_SetTextureAlphaMod(pic.texture, 255);
       } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
         if (!text->font || text->text.empty()) continue;
-        const int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
+        int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
         const int align = text->alignment == TextAlign::Left ? 0 : text->alignment == TextAlign::Center ? 1 : 2;
         const SDL_FRect box = toSdl(r);
         const int wrap = text->wrap ? static_cast<int>(box.w) : 0;
+        if (text->fit)
+          px = texts_.FitPixels(text->text, text->font->path, px, static_cast<int>(box.w), static_cast<int>(box.h),
+                                text->wrap);
         const SdlTextCache::Block block = texts_.Get(text->text, text->font->path, px, text->color, align, wrap);
         if (!block.texture) continue;
         const float bw = static_cast<float>(block.width), bh = static_cast<float>(block.height);
@@ -297,10 +300,10 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
           const float off = std::max(1.f, std::round(2.f * scale));
           const SDL_FRect sdst{dst.x + off, dst.y + off, bw, bh};
           if (sb.texture) SDL_RenderCopyF(renderer_, sb.texture, nullptr, &sdst);
-          if (sb.texture) NoteLabel(sdst, *text, px, shade);
+          if (sb.texture) NoteLabel(*text, {sdst, box, sb.ink, px, shade, true});
         }
         SDL_RenderCopyF(renderer_, block.texture, nullptr, &dst);
-        NoteLabel(dst, *text, px, text->color);
+        NoteLabel(*text, {dst, box, block.ink, px, text->color, false});
       }
     }
   }
@@ -314,15 +317,19 @@ void SdlSceneDrawer::Note(const SDL_FRect& dst, bool seeThrough) {
   record_->push_back(std::move(q));
 }
 
-void SdlSceneDrawer::NoteLabel(const SDL_FRect& dst, const Text& text, int pixels, Color color) {
+void SdlSceneDrawer::NoteLabel(const Text& text, const LabelDrawn& drawn) {
   if (!record_) return;
   DrawnQuad q;
-  q.dst = dst;
+  q.dst = drawn.dst;
   q.blended = true;
   q.text = text.text;
   q.fontPath = text.font->path;
-  q.fontPixels = pixels;
-  q.color = ToSdl(color);
+  q.fontPixels = drawn.pixels;
+  q.color = ToSdl(drawn.color);
+  q.shadow = drawn.shadow;
+  q.box = drawn.box;
+  q.ink = SDL_FRect{drawn.dst.x + static_cast<float>(drawn.ink.x), drawn.dst.y + static_cast<float>(drawn.ink.y),
+                    static_cast<float>(drawn.ink.w), static_cast<float>(drawn.ink.h)};
   record_->push_back(std::move(q));
 }
 

@@ -27,6 +27,9 @@ struct DrawnQuad {
   std::string fontPath;
   int fontPixels = 0;
   SDL_Color color{255, 255, 255, 255};
+  bool shadow = false;      // a label's shadow, drawn under it
+  SDL_FRect box{};          // a label's rectangle
+  SDL_FRect ink{};          // where its text shows something
 };
 
 class SdlSceneDrawer {
@@ -46,7 +49,14 @@ class SdlSceneDrawer {
   void CopyPiece(const SdlSpriteCache::Picture& pic, const SDL_Rect& src, const SDL_Rect& dst, bool split);
   void DrawCanvases(World& w);
   void Note(const SDL_FRect& dst, bool seeThrough);
-  void NoteLabel(const SDL_FRect& dst, const Text& text, int pixels, Color color);
+  struct LabelDrawn {
+    SDL_FRect dst, box;
+    SDL_Rect ink;  // within the block
+    int pixels;
+    Color color;
+    bool shadow;
+  };
+  void NoteLabel(const Text& text, const LabelDrawn& drawn);
 
   SDL_Renderer* renderer_;
   SdlSpriteCache sprites_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/text_wrap.h"
+#include "engine/utf8.h"
 #include "platform/log.h"
 
 namespace dd {
@@ -36,6 +37,30 @@ std::vector<std::string> LaidOutLines(const std::string& text, TTF_Font* font, i
     for (std::string& piece : WrapLine(line, wrapWidth, measure)) lines.push_back(std::move(piece));
   return lines;
 }
+// The rows and columns of `s` (ARGB8888) that show something.
+SDL_Rect InkOf(const SDL_Surface* s) {
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// How far the glyphs of `text` reach above and below the baseline, in pixels.
+void GlyphReach(TTF_Font* font, const std::string& text, int& above, int& below) {
+  above = 0, below = 0;
+  for (uint32_t cp : utf8::Decode(text)) {
+    if (cp < 0x20 || cp == ' ') continue;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+    above = std::max(above, maxy), below = std::max(below, -miny);
+  }
+}
 }  // namespace
 
 SdlTextCache::~SdlTextCache() {
@@ -43,6 +68,46 @@ SdlTextCache::~SdlTextCache() {
     if (e.block.texture) SDL_DestroyTexture(e.block.texture);
   for (auto& [k, f] : fonts_)
     if (f.font) TTF_CloseFont(f.font);
+}
+
+int SdlTextCache::FitPixels(const std::string& text, const std::string& fontPath, int pixelSize, int boxWidth,
+                            int boxHeight, bool wrap) {
+  if (text.empty() || pixelSize <= kSmallestFit) return pixelSize;
+  const FitKey key{text, fontPath, pixelSize, boxWidth, boxHeight, wrap};
+  auto it = fits_.find(key);
+  if (it == fits_.end()) {
+    int pixels = pixelSize;
+    while (pixels > kSmallestFit) {
+      TTF_Font* font = FontFor(fontPath, pixels);
+      if (!font) break;
+      if (Fits(text, font, boxWidth, boxHeight, wrap)) break;
+      --pixels;
+    }
+    it = fits_.emplace(key, FitEntry{pixels, frame_}).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.pixels;
+}
+
+// The block of `text` in `font`, centred in the box as the drawer centres it:
+// no wider than the box, and its glyphs (not the line spacing around them,
+// which in the Arabic font is far taller than the letters) within its height.
+// A pixel of margin each way absorbs the rasteriser's rounding.
+bool SdlTextCache::Fits(const std::string& text, TTF_Font* font, int boxWidth, int boxHeight, bool wrap) {
+  const std::vector<std::string> lines = LaidOutLines(text, font, wrap ? boxWidth : 0);
+  int width = 0;
+  for (const std::string& line : lines) {
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) width = std::max(width, w);
+  }
+  if (width + 2 > boxWidth) return false;
+  int above = 0, below = 0;
+  GlyphReach(font, text, above, below);
+  const int skip = TTF_FontLineSkip(font), ascent = TTF_FontAscent(font);
+  const float top = 0.5f * static_cast<float>(boxHeight - skip * static_cast<int>(lines.size()));
+  const float inkTop = top + static_cast<float>(ascent - above);
+  const float inkBottom = top + static_cast<float>(skip * (static_cast<int>(lines.size()) - 1) + ascent + below);
+  return inkTop >= 1.f && inkBottom <= static_cast<float>(boxHeight - 1);
 }
 
 TTF_Font* SdlTextCache::FontFor(const std::string& path, int pixelSize) {
@@ -112,6 +177,7 @@ SdlTextCache::Block SdlTextCache::Render(const std::string& text, TTF_Font* font
       }
       block.width = width;
       block.height = height;
+      block.ink = InkOf(canvas);
       SDL_FreeSurface(canvas);
     }
   }
@@ -129,6 +195,12 @@ void SdlTextCache::EndFrame(int frames) {
     } else {
       ++it;
     }
+  }
+  for (auto it = fits_.begin(); it != fits_.end();) {
+    if (frame_ - it->second.lastUsed > frames)
+      it = fits_.erase(it);
+    else
+      ++it;
   }
   for (auto it = fonts_.begin(); it != fonts_.end();) {
     if (frame_ - it->second.lastUsed > frames) {

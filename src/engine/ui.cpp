@@ -37,7 +37,8 @@ void Text::Describe(ClassBuilder<Text>& c) {
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)
       .Field("shadow", &Text::shadow)
-      .Field("wrap", &Text::wrap);
+      .Field("wrap", &Text::wrap)
+      .Field("fit", &Text::fit);
 }
 
 void Button::Describe(ClassBuilder<Button>& c) {

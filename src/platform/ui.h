@@ -76,6 +76,10 @@ class Text : public Component {
   TextAlign alignment = TextAlign::Center;
   bool shadow = false;
   bool wrap = false;  // lines wider than the label's rectangle break at spaces
+  // The text shrinks (never grows) until what it draws lies inside the
+  // label's rectangle: a number or caption that outgrows its plate stays on
+  // it, in either language and font.
+  bool fit = false;
 };
 
 // A scene binding of a button: a method of a component on an object. In a
