@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "core/AdOverlayWords.h"
 #include "core/GameManager.h"
 #include "engine/offline_ads.h"
 #include "level/AutoPlayer.h"
@@ -18,8 +19,20 @@ void InstallGameHooks(const AppOptions& options, AppHooks& hooks) {
   // the app (and so the network) is alive.
   auto network = std::make_shared<OfflineAds*>(nullptr);
   hooks.adNetwork = [network](AdNetworkChoice choice) {
-    // The overlay borrows the game's own font, ball and goal.
-    const AdOverlayArt art{"DejaVuSans", "ball", "goal"};
+    // The overlay borrows the game's own font, ball and goal, and speaks the
+    // game's words in the language it is played in.
+    AdOverlayArt art{"DejaVuSans", "ball", "goal", {}};
+    art.texts = [] {
+      AdOverlayWords words = AdOverlayWords::Now();
+      AdOverlayTexts t;
+      t.font = words.arabic ? "NotoSansArabic-Regular" : "";
+      t.title = words.title;
+      t.card = words.card;
+      t.close = words.close;
+      t.rewardEarned = words.rewardEarned;
+      t.secondsLeft = [words](int seconds) { return words.SecondsLeft(seconds); };
+      return t;
+    };
     auto made = std::make_unique<OfflineAds>(
         choice == AdNetworkChoice::Fail ? OfflineAds::Mode::Fail : OfflineAds::Mode::Fill, art);
     *network = made.get();

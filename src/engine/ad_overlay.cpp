@@ -46,6 +46,7 @@ Text& Label(GameObject& o, const Font* font, const std::string& text, int size, 
   t.text = text;
   t.fontSize = size;
   t.color = c;
+  t.fit = true;  // the words are the game's, in either language
   return t;
 }
 
@@ -59,16 +60,11 @@ const Sprite* ArtSprite(World& w, const std::string& name) {
   return assets && !name.empty() ? assets->GetSprite(name) : nullptr;
 }
 
-std::string SecondsLeft(double videoLength, double played) {
-  const int left = static_cast<int>(std::ceil(std::max(0.0, videoLength - played)));
-  return "Your reward in " + std::to_string(left) + " s";
-}
-
 }  // namespace
 
 AdOverlay::AdOverlay(World& w, Kind kind, const AdOverlayArt& art, double videoLength)
-    : videoLength_(videoLength) {
-  const Font* font = ArtFont(w, art.font);
+    : videoLength_(videoLength), texts_(art.texts ? art.texts() : AdOverlayTexts{}) {
+  const Font* font = ArtFont(w, texts_.font.empty() ? art.font : texts_.font);
   GameObject& root = w.CreateObject(kRootName);
   w.DontDestroyOnLoad(root);
   root.AddComponent<Canvas>().sortingOrder = L::kSortingOrder;
@@ -77,7 +73,7 @@ AdOverlay::AdOverlay(World& w, Kind kind, const AdOverlayArt& art, double videoL
 
   // The shade takes every press meant for the game below.
   Fill(Element(w, root, "Shade", {0.5f, 0.5f}, {0, 0}, L::kShadeSize), kShade);
-  Label(Element(w, root, "Title", {0.5f, 1.f}, L::kTitleAt, L::kTitleSize, {0.5f, 1.f}), font, "Advertisement",
+  Label(Element(w, root, "Title", {0.5f, 1.f}, L::kTitleAt, L::kTitleSize, {0.5f, 1.f}), font, texts_.title,
         L::kTitleFontSize);
   GameObject& screen = Element(w, root, "Screen", {0.5f, 0.5f}, L::kScreenAt, L::kScreenSize);
   if (kind == Kind::Video)
@@ -104,7 +100,7 @@ void AdOverlay::BuildVideo(World& w, GameObject& screen, const AdOverlayArt& art
   Fill(ball, ballArt ? Color::White() : kPlainBall).sprite = ballArt;
   ball_ = ball.GetComponent<UIRect>();
   caption_ = &Label(Element(w, screen, "Caption", {0.5f, 1.f}, L::kCaptionAt, L::kCaptionSize, {0.5f, 1.f}), font,
-                    SecondsLeft(videoLength_, 0), L::kCaptionFontSize);
+                    SecondsLeft(0), L::kCaptionFontSize);
 
   GameObject& bar = Element(w, *root_, "Progress", {0.5f, 0.5f},
                             {0, -size.y / 2 - L::kProgressGap},
@@ -123,8 +119,8 @@ void AdOverlay::BuildVideo(World& w, GameObject& screen, const AdOverlayArt& art
 
 void AdOverlay::BuildCard(World& w, GameObject& screen, const Font* font) {
   Fill(screen, kCard);
-  Label(Element(w, screen, "Caption", {0.5f, 0.5f}, {0, 0}, L::kCardCaptionSize), font,
-        "Test advertisement\nClose it to get back to the game", L::kCaptionFontSize);
+  Label(Element(w, screen, "Caption", {0.5f, 0.5f}, {0, 0}, L::kCardCaptionSize), font, texts_.card,
+        L::kCaptionFontSize);
 }
 
 void AdOverlay::BuildClose(World& w, GameObject& root, const Font* font) {
@@ -133,7 +129,8 @@ void AdOverlay::BuildClose(World& w, GameObject& root, const Font* font) {
   auto& button = close.AddComponent<Button>();
   auto clicked = closeClicked_;
   button.AddListener([clicked] { *clicked = true; });
-  Label(Element(w, close, "Label", {0.5f, 0.5f}, {0, 0}, L::kCloseSize), font, "Close", L::kCloseFontSize, kCloseText);
+  Label(Element(w, close, "Label", {0.5f, 0.5f}, {0, 0}, L::kCloseSize), font, texts_.close, L::kCloseFontSize,
+        kCloseText);
 }
 
 bool AdOverlay::Alive(World& w) const { return w.IsAlive(rootId_); }
@@ -143,11 +140,16 @@ void AdOverlay::ShowPlayed(double seconds) {
   const double shown = std::min(seconds, videoLength_);
   progress_->SetValue(static_cast<float>(shown));
   ball_->position.x = L::kBallStartX + static_cast<float>(shown / videoLength_) * L::kBallRunLength;
-  caption_->text = SecondsLeft(videoLength_, seconds);
+  caption_->text = SecondsLeft(seconds);
 }
 
 void AdOverlay::ShowRewardEarned() {
-  if (caption_) caption_->text = "Reward earned";  // what it is worth is the game's to say
+  if (caption_) caption_->text = texts_.rewardEarned;  // what it is worth is the game's to say
+}
+
+std::string AdOverlay::SecondsLeft(double played) const {
+  const int left = static_cast<int>(std::ceil(std::max(0.0, videoLength_ - played)));
+  return texts_.secondsLeft ? texts_.secondsLeft(left) : std::to_string(left);
 }
 
 void AdOverlay::Remove(World& w) {

@@ -10,6 +10,7 @@
 // only; made, changed and removed from OfflineAds::Tick.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,12 +26,27 @@ class UIRect;
 struct Font;
 struct Sprite;
 
+// The overlay's words. They are the game's, in the language it is played
+// in (shaped already where it is Arabic); the overlay has none of its own.
+struct AdOverlayTexts {
+  std::string font;  // a font that has these words; empty: the art's
+  std::string title;
+  std::string card;  // the interstitial's caption ("\n" breaks lines)
+  std::string close;
+  std::string rewardEarned;
+  // The video's countdown, given the whole seconds left; none: the bare number.
+  std::function<std::string(int seconds)> secondsLeft;
+};
+
 // The names of the game's art the overlay borrows. An empty name, or one the
 // assets do not have, gives a plain shape (or the renderer's default font).
 struct AdOverlayArt {
   std::string font;  // every caption and the close button's label
   std::string ball;  // the video's rolling ball
   std::string goal;  // the goal it rolls into
+  // The words, asked for on the main thread each time an ad is shown, so
+  // they follow the game's language; none: an overlay without words.
+  std::function<AdOverlayTexts()> texts;
 };
 
 // Where everything goes, in canvas units of the 1280x720 reference screen.
@@ -86,8 +102,10 @@ class AdOverlay {
   void BuildVideo(World& w, GameObject& screen, const AdOverlayArt& art, const Font* font);
   void BuildCard(World& w, GameObject& screen, const Font* font);
   void BuildClose(World& w, GameObject& root, const Font* font);
+  std::string SecondsLeft(double played) const;
 
   const double videoLength_;
+  const AdOverlayTexts texts_;
   GameObject* root_ = nullptr;
   uint64_t rootId_ = 0;
   std::shared_ptr<std::atomic<bool>> closeClicked_ = std::make_shared<std::atomic<bool>>(false);
