@@ -29,6 +29,24 @@ void Input::BeginFrame() {
                                 }),
                  touches_.end());
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+  std::vector<InputEvent> asked;
+  asked.swap(asked_);
+  for (const InputEvent& e : asked) Feed(e);
+}
+
+void Input::Feed(const InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::KeyDown: KeyDown(e.key); break;
+    case Kind::KeyUp: KeyUp(e.key); break;
+    case Kind::PointerDown: PointerDown(e.position); break;
+    case Kind::PointerMove: PointerMove(e.position); break;
+    case Kind::PointerUp: PointerUp(e.position); break;
+    case Kind::TouchBegin: TouchBegin(e.finger, e.position); break;
+    case Kind::TouchMove: TouchMove(e.finger, e.position); break;
+    case Kind::TouchEnd: TouchEnd(e.finger, e.position); break;
+    case Kind::FocusLost: FocusLost(); break;
+  }
 }
 
 void Input::Tell(InputEvent::Kind kind, Key key, int finger, Vec2 position) const {

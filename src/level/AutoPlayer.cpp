@@ -30,15 +30,20 @@ constexpr float kClearance = 3.f;  // how far above the obstacle a kick means to
 constexpr float kMaxKickAngle = 64.f;
 constexpr float kAimReach = 60.f;     // world units from the foot to the tap, at most
 constexpr float kOnScreen = 0.95f;    // taps stay this far inside the screen's top and right
-constexpr float kLastMoment = 0.75f;  // share of the lead: a later take-off is too late
-constexpr float kHighOverhead = 24.f;    // an obstacle whose bottom is above this is no threat yet
-constexpr float kLowTop = 18.f;          // obstacles up to here are cleared with the plain lead
-constexpr float kLeadPerHeight = 0.04f;  // seconds of extra lead per unit above that
 // A wall this close ahead of the ball is left to the dribble: a kicked ball
 // bounces off a wall, only the dribbled one breaks it.
 constexpr float kWallCalm = 45.f;
 constexpr float kSamePlace = 1.f;
-constexpr float kKickMargin = 1.5f;  // units of run a pending kick may not eat into the jump  // near edges this close belong to one pile
+constexpr float kStandHeight = 4.55f;  // from the ground to the runner's position, standing
+constexpr float kStanding = 0.5f;      // vertical speed of a runner on his feet, at most
+constexpr float kBehind = 10.f;        // units behind the runner still pictured
+constexpr float kPictured = 110.f;     // units ahead pictured
+constexpr float kLanded = 0.5f;        // a block this high above the ground is still coming down
+
+int FrameSteps(const World& w) {
+  const float step = w.time().fixedDeltaTime;
+  return std::max(1, static_cast<int>(std::ceil(w.time().deltaTime / step - 1e-3f)));
+}
 
 struct Extent {
   float halfWidth = 2.f, bottom = 0.f, top = 0.f;
@@ -69,8 +74,7 @@ bool IsThreat(const GameObject& o, float ballX) {
 }  // namespace
 
 void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
-  c.Field("jumpLead", &AutoPlayer::jumpLead)
-      .Field("kickLead", &AutoPlayer::kickLead)
+  c.Field("kickLead", &AutoPlayer::kickLead)
       .Field("kickAngle", &AutoPlayer::kickAngle)
       .Field("kickSpeed", &AutoPlayer::kickSpeed)
       .Field("kickDelay", &AutoPlayer::kickDelay)
@@ -91,9 +95,8 @@ void AutoPlayer::Start() {
 }
 
 void AutoPlayer::Update() {
-  Input& in = world().input();
   if (releasePending_) {
-    in.PointerUp(lastTap_);
+    world().input().Ask({InputEvent::Kind::PointerUp, Key::Escape, 0, lastTap_});
     releasePending_ = false;
   }
   if (!player_ || !level_ || !foot_ || !player_->Ball) return;
@@ -102,70 +105,110 @@ void AutoPlayer::Update() {
     return;
   }
   if (level_->PanelLose && level_->PanelLose->activeInHierarchy()) return;
-  kickCooldown_ -= world().time().deltaTime;
-  kickPending_ -= world().time().deltaTime;
+  const float dt = world().time().deltaTime;
+  if (dt <= 0.f) return;  // paused
+  kickCooldown_ -= dt;
+  kickPending_ -= dt;
 
-  const Vec3 runner = transform().position();
-  const float front = runner.x + HalfWidth();
-  const float vx = player_->speed * kRunFactor * world().time().fixedDeltaTime;
-  Threat threat;
-  const bool ahead = FindThreat(front, threat);
-  // An enemy running in closes the gap faster than the runner alone.
-  const float closing = vx - threat.vx;
+  // Jumping comes first: a runner who does not jump in time stalls or worse.
+  if (player_->isJumb && MustJumpNow()) {
+    PressJump();
+    ++jumps;
+    return;
+  }
+  TryKick();
+}
 
-  // Jumping comes first: a runner who does not jump in time stalls. A kick
-  // on its way is let through first unless the obstacle is right there.
-  if (ahead && player_->isJumb) {
-    const float gap = threat.nearEdge - front;
-    // Higher obstacles need an earlier take-off.
-    const float lead = jumpLead + kLeadPerHeight * std::max(0.f, threat.top - kLowTop);
-    const bool waitForKick = kickPending_ > 0.f && gap > closing * lead * kLastMoment + 1.f + kKickMargin;
-    if (gap < closing * lead + 1.f && !waitForKick) {
-      PressJump();
-      ++jumps;
-      return;
+// The runner's path as the planner pictures it: his run, his jump (a super
+// jump once bought) and what stands ahead, with whatever is still coming down
+// pictured where it will stand.
+void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
+  JumpPlanner::Runner r;
+  const Vec3 at = transform().position();
+  const Rigidbody2D* body = player_->rigidbody;
+  const float step = world().time().fixedDeltaTime;
+  r.x = at.x;
+  r.y = at.y;
+  r.vy = body ? body->velocity().y : 0.f;
+  r.vx = player_->speed * kRunFactor * step;
+  const float force = level_->IsSuperJump ? player_->JumpForce * Player::kSuperJump : player_->JumpForce;
+  r.jumpKick = body && body->mass > 0.f ? force / body->mass * step : 0.f;
+  r.gravity = world().physics().gravity.y;
+  r.step = step;
+  r.groundTop = at.y - kStandHeight;
+  r.below = kStandHeight;
+
+  const float ballX = player_->Ball->transform().position().x;
+  std::vector<JumpPlanner::Box> track;
+  for (GameObject* o : world().Objects()) {
+    if (!o->activeInHierarchy() || o->isDestroying() || !IsThreat(*o, ballX)) continue;
+    const Extent e = ExtentOf(*o);
+    const float x = o->transform().position().x;
+    if (x + e.halfWidth < at.x - kBehind || x - e.halfWidth > at.x + kPictured) continue;
+    JumpPlanner::Box b;
+    b.left = x - e.halfWidth;
+    b.right = x + e.halfWidth;
+    b.bottom = e.bottom;
+    b.top = e.top;
+    const Rigidbody2D* own = o->GetComponent<Rigidbody2D>();
+    if (own && o->CompareTag("enemy")) b.vx = own->velocity().x;
+    // A block still falling is pictured where it will land.
+    if (own && o->CompareTag("Block") && e.bottom > r.groundTop + kLanded) {
+      b.top -= e.bottom - r.groundTop;
+      b.bottom = r.groundTop;
     }
+    b.standOn = o->CompareTag("Block");
+    track.push_back(b);
   }
-  // The ball would hit the obstacle on its own: send it over first.
-  if (ahead && kickCooldown_ <= 0.f && BallAtFoot() && !WallBefore(threat.nearEdge)) {
-    const float gap = threat.nearEdge - player_->Ball->transform().position().x;
-    if (gap > 0.f && gap < kickLead * closing / vx) {
-      const Vec3 from = FootAtKick();
-      TapToward(from, KickOver(threat, from));
-      return;
-    }
-  }
+  planner.Set(r, std::move(track));
+}
+
+// Jumps when waiting one more frame would leave no way through: the press
+// reaches the runner a frame later, and takes him off at the next step.
+bool AutoPlayer::MustJumpNow() const {
+  const Rigidbody2D* body = player_->rigidbody;
+  if (body && std::fabs(body->velocity().y) > kStanding) return false;
+  JumpPlanner planner;
+  PictureTrack(planner);
+  return !planner.WayThrough(2 * FrameSteps(world()));
+}
+
+// The ball's flight off a kick along `dir`: off the foot at about
+// `kickSpeed` on top of the speed it already has, then gravity.
+AutoPlayer::Flight AutoPlayer::FlightOf(Vec3 dir) const {
+  const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>();
+  const Vec2 v0 = body ? body->velocity() : Vec2{};
+  const float g = -world().physics().gravity.y * (body ? body->gravityScale : 1.f);
+  return {v0.x + kickSpeed * dir.x, v0.y + kickSpeed * dir.y, g};
 }
 
 // The flattest kick that still carries the ball over the obstacle and ahead
 // of the runner, worked out as a player learns it: the ball flies off the
 // foot at about `kickSpeed` on top of the speed it already has.
 Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from) const {
-  const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>();
-  const Vec2 v0 = body ? body->velocity() : Vec2{};
-  const float g = -world().physics().gravity.y * (body ? body->gravityScale : 1.f);
   const float nearX = threat.nearEdge - kBallRadius - from.x;
   const float farX = nearX + 2.f * (threat.centre - threat.nearEdge) + 2.f * kBallRadius;
   const float clear = threat.top + kBallRadius + kClearance - from.y;
   Vec3 dir{std::cos(kMaxKickAngle * kDegrees), std::sin(kMaxKickAngle * kDegrees), 0.f};
   for (float degrees = kickAngle; degrees <= kMaxKickAngle; degrees += 2.f) {
-    const float a = degrees * kDegrees;
-    const float kx = v0.x + kickSpeed * std::cos(a), ky = v0.y + kickSpeed * std::sin(a);
-    if (kx <= 0.f) break;
+    const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
+    const Flight f = FlightOf(d);
+    if (f.vx <= 0.f) break;
     auto heightAt = [&](float x) {
-      const float t = std::max(0.f, x) / kx;
-      return ky * t - 0.5f * g * t * t;
+      const float t = std::max(0.f, x) / f.vx;
+      return f.vy * t - 0.5f * f.g * t * t;
     };
     if (heightAt(nearX) >= clear && heightAt(farX) >= clear) {
-      dir = {std::cos(a), std::sin(a), 0.f};
+      dir = d;
       break;
     }
   }
   return dir;
 }
 
-// The nearest obstacle or enemy whose near edge is still ahead of `fromX`,
-// leaving out what is still falling from high up.
+// The nearest obstacle or enemy whose near edge is still ahead of `fromX`;
+// things standing at the same place (a stack of barrels) count as one, as
+// high as the highest.
 bool AutoPlayer::FindThreat(float fromX, Threat& out) const {
   const float ballX = player_->Ball->transform().position().x;
   bool found = false;
@@ -174,18 +217,39 @@ bool AutoPlayer::FindThreat(float fromX, Threat& out) const {
     const Extent e = ExtentOf(*o);
     const float nearEdge = o->transform().position().x - e.halfWidth;
     if (nearEdge < fromX - 0.5f) continue;
-    if (e.bottom > kHighOverhead) continue;  // still falling from high up
-    // Things standing at the same place (barrels stacked up) count as one,
-    // as high as the highest.
     if (found && std::fabs(nearEdge - out.nearEdge) < kSamePlace) {
+      if (e.top > out.top) out.centreY = 0.5f * (e.top + e.bottom);
       out.top = std::max(out.top, e.top);
+      if (out.kind == Threat::Kind::Barrel) out.kind = Threat::Kind::Stack;
     } else if (!found || nearEdge < out.nearEdge) {
       const Rigidbody2D* body = o->GetComponent<Rigidbody2D>();
-      out = {nearEdge, o->transform().position().x, e.top, o->CompareTag("enemy") && body ? body->velocity().x : 0.f};
+      out = {nearEdge, o->transform().position().x, e.top, 0.5f * (e.top + e.bottom), 0.f, Threat::Kind::Block};
+      if (o->CompareTag("enemy")) {
+        out.kind = Threat::Kind::Enemy;
+        out.vx = body ? body->velocity().x : 0.f;
+      } else if (o->GetComponent<barrelFire>()) {
+        out.kind = Threat::Kind::Barrel;
+      } else if (o->GetComponent<DestructibleWall>()) {
+        out.kind = Threat::Kind::Wall;
+      }
       found = true;
     }
   }
   return found;
+}
+
+// The ball would hit what stands close ahead of it: when it is at the foot,
+// it is kicked over, and the runner follows.
+bool AutoPlayer::TryKick() {
+  if (kickCooldown_ > 0.f || !BallAtFoot()) return false;
+  const Vec3 ball = player_->Ball->transform().position();
+  Threat threat;
+  if (!FindThreat(ball.x - kBallRadius, threat) || WallBefore(threat.nearEdge)) return false;
+  const float gap = threat.nearEdge - ball.x;
+  const Vec3 from = FootAtKick();
+  const float vx = player_->speed * kRunFactor * world().time().fixedDeltaTime;
+  const float closing = vx - threat.vx;
+  return gap > 0.f && gap < kickLead * closing / vx && TapToward(from, KickOver(threat, from));
 }
 
 // Where the foot will be when the kick comes, a moment after the tap.
@@ -254,9 +318,9 @@ void AutoPlayer::PressJump() {
 
 // A tap on the screen along `dir` from `from`, as far out as the screen
 // allows: the farther the tap, the less the view's own movement turns the aim.
-void AutoPlayer::TapToward(Vec3 from, Vec3 dir) {
+bool AutoPlayer::TapToward(Vec3 from, Vec3 dir) {
   const Camera* camera = Camera::main(world());
-  if (!camera) return;
+  if (!camera) return false;
   const Vec3 start = camera->WorldToScreenPoint(from);
   const Vec3 end = camera->WorldToScreenPoint(from + dir);
   const Vec2 step{end.x - start.x, end.y - start.y};
@@ -270,11 +334,12 @@ void AutoPlayer::TapToward(Vec3 from, Vec3 dir) {
     lastTap_ = {start.x + step.x * reach * share, start.y + step.y * reach * share};
     if (!OnButton(world(), lastTap_)) break;
   }
-  world().input().PointerDown(lastTap_);
+  world().input().Ask({InputEvent::Kind::PointerDown, Key::Escape, 0, lastTap_});
   releasePending_ = true;
   kickCooldown_ = kKickRest;
   kickPending_ = kickDelay + kKickSettle;
   ++kicks;
+  return true;
 }
 
 }  // namespace dd

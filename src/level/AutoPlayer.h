@@ -1,15 +1,18 @@
 #pragma once
 // The built-in autoplay (--autoplay): plays the runner as a person would,
-// with nothing but the jump button and taps on the screen. It jumps ahead of
-// obstacles, barrels and enemies and keeps the ball close: a dribbled ball
-// would stop at an obstacle or set a barrel off, so it is kicked over first
-// and the runner follows it. A wall is left to the dribbled ball, which
-// breaks it: no kick sends the ball at a wall.
+// with nothing but the on-screen buttons and taps on the screen. It times its
+// jumps over obstacles, barrels and enemies by picturing the runner's path
+// (JumpPlanner), and keeps the ball close: a dribbled ball would stop at an
+// obstacle or set a barrel off, so it is kicked over first and the runner
+// follows it. A wall is left to the dribbled ball, which breaks it: no kick
+// sends the ball at a wall.
 //
-// Added to the runner's object after the scene loads. Its taps go into the
-// world's input during its own update, so the foot (a child of the runner,
-// updated after it) sees the press in the same frame; the release follows in
-// the next frame. Main thread only.
+// Added to the runner's object after the scene loads. It decides in its
+// update and asks the world's input for its taps (Input::Ask), which feeds
+// them before the next frame, as a player's own taps come; the release
+// follows a frame later. Its button presses go through the UI's click queue.
+// Main thread only.
+#include "level/JumpPlanner.h"
 #include "platform/scene.h"
 
 namespace dd {
@@ -20,12 +23,10 @@ class LevelManager;
 class AutoPlayer : public Component {
   DD_COMPONENT(AutoPlayer)
  public:
-  // Seconds of running between the jump and the obstacle's near edge.
-  float jumpLead = 0.25f;
   // The ball is kicked over an obstacle when the gap from ball to obstacle
   // is below this many units and the ball is within the foot's reach.
   float kickLead = 26.f;
-  float kickAngle = 30.f;  // the flattest kick tried, degrees above the horizontal
+  float kickAngle = 30.f;  // the flattest kick tried over an obstacle, degrees above the horizontal
   float kickSpeed = 51.f;  // how fast a kick sends the ball off, as the player has learnt
   float kickDelay = 0.17f;  // from the tap to the kick in the runner's animation
   int kicks = 0;  // taps made to kick
@@ -45,15 +46,24 @@ class AutoPlayer : public Component {
     float nearEdge = 0.f;
     float centre = 0.f;
     float top = 0.f;
+    float centreY = 0.f;
     float vx = 0.f;  // how fast it comes along the track (an enemy runs at the runner)
+    enum class Kind { Block, Barrel, Stack, Wall, Enemy } kind = Kind::Block;
+  };
+  struct Flight {
+    float vx = 0.f, vy = 0.f, g = 0.f;
   };
   bool FindThreat(float fromX, Threat& out) const;
+  Flight FlightOf(Vec3 dir) const;
+  void PictureTrack(JumpPlanner& planner) const;
+  bool MustJumpNow() const;
+  bool TryKick();
   Vec3 KickOver(const Threat& threat, Vec3 from) const;
   Vec3 FootAtKick() const;
   bool BallAtFoot() const;
   bool WallBefore(float x) const;
   float HalfWidth() const;  // of the runner
-  void TapToward(Vec3 from, Vec3 dir);
+  bool TapToward(Vec3 from, Vec3 dir);
   void PressJump();
   void OnWinPanel();
 

@@ -17,7 +17,6 @@ namespace dd {
 namespace {
 constexpr float kStallSpeed = 5.f;
 constexpr double kStallTime = 0.2;
-constexpr float kSuperJump = 1.3f;
 constexpr float kJumpAnimTime = 0.6f;
 constexpr float kNearNudge = 8.f;
 constexpr float kFarNudge = 10.f;

@@ -18,6 +18,7 @@ class Swipe;
 class Player : public Component {
   DD_COMPONENT(Player)
  public:
+  static constexpr float kSuperJump = 1.3f;  // a super jump pushes this much harder
   Rigidbody2D* rigidbody = nullptr;  // the runner's own body, taken at start-up
   // Run speed factor: horizontal velocity is speed x 100 x the fixed step.
   float speed = 0.f;

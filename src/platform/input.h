@@ -59,9 +59,12 @@ class Input {
   bool focusLost() const { return focusLost_; }
 
   // ---- fed by the app, between frames
-  // Starts a new frame of input: clears what went down or up last frame and
-  // moves touches on from Began/Ended.
+  // Starts a new frame of input: clears what went down or up last frame,
+  // moves touches on from Began/Ended, then feeds what a player inside the
+  // game asked for during the last frame (Ask), before the app's own feeds.
   void BeginFrame();
+  // One event, fed as the app would feed it.
+  void Feed(const InputEvent& e);
   void KeyDown(Key k);
   void KeyUp(Key k);
   void PointerDown(Vec2 screen);
@@ -71,6 +74,12 @@ class Input {
   void TouchMove(int finger, Vec2 screen);
   void TouchEnd(int finger, Vec2 screen);
   void FocusLost();
+
+  // ---- asked for by a player inside the game (the built-in autoplay), from
+  // any hook of the main thread: the event is held and fed by the next
+  // BeginFrame, so it reaches the game between frames, as the player's own
+  // presses do, and a recording sees it as it is fed.
+  void Ask(const InputEvent& e) { asked_.push_back(e); }
 
   // ---- watched by the app: every feed above is passed on, as it comes, to
   // the watcher (a recording of the run); none: nothing is passed on.
@@ -86,6 +95,7 @@ class Input {
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   bool focusLost_ = false;
   std::function<void(const InputEvent&)> watcher_;
+  std::vector<InputEvent> asked_;  // fed by the next BeginFrame
   void Tell(InputEvent::Kind kind, Key key, int finger, Vec2 position) const;
   Vec2 pointer_;
   std::vector<Touch> touches_;

@@ -37,7 +37,7 @@ bool TrainingAutoPlayer::AttachTo(World& world) {
 
 void TrainingAutoPlayer::Update() {
   if (releasePending_) {
-    world().input().PointerUp(lastTap_);
+    world().input().Ask({InputEvent::Kind::PointerUp, Key::Escape, 0, lastTap_});
     releasePending_ = false;
   }
   if (!coach_) return;
@@ -82,7 +82,7 @@ void TrainingAutoPlayer::TapOn(const GameObject& picture) {
   const UIRect::Rect r = rect->CanvasRect();
   const float scale = Canvas::Scale(world());
   lastTap_ = {(r.x + r.w * 0.5f) * scale, (r.y + r.h * 0.5f) * scale};
-  world().input().PointerDown(lastTap_);
+  world().input().Ask({InputEvent::Kind::PointerDown, Key::Escape, 0, lastTap_});
   releasePending_ = true;
   ++taps;
 }

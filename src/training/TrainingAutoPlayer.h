@@ -4,12 +4,11 @@
 // jump lesson shows it, waits out the distance lesson, taps the picture of
 // the shooting lesson, and presses play on the final panel.
 //
-// Added to the runner's object after the training scene loads, so it runs
-// before his foot and head in each frame: a tap it makes goes into the
-// world's input during its own update and the coach (on the head) and the
-// foot see it in that same frame; the release follows in the next frame.
-// Buttons are pressed through the UI's click queue, as the scripted input's
-// `click` does. Main thread only.
+// Added to the runner's object after the training scene loads. A tap it
+// decides on is asked of the world's input (Input::Ask) and fed before the
+// next frame, where the coach and the foot see it as a player's tap; the
+// release follows a frame later. Buttons are pressed through the UI's click
+// queue, as the scripted input's `click` does. Main thread only.
 #include "platform/math.h"
 #include "platform/scene.h"
 

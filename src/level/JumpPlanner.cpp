@@ -1,0 +1,135 @@
+#include "level/JumpPlanner.h"
+
+#include <algorithm>
+
+namespace dd {
+
+namespace {
+constexpr float kMargin = 0.35f;     // room kept from anything, for the picture's own errors
+constexpr float kStepUp = 0.3f;      // an edge this low is walked onto, not run into
+constexpr float kStandSlack = 0.05f;
+constexpr float kLookAhead = 3.f;    // seconds pictured at most
+constexpr int kBudget = 60000;       // physics steps pictured per question at most
+}  // namespace
+
+void JumpPlanner::Set(const Runner& runner, std::vector<Box> track) {
+  runner_ = runner;
+  track_ = std::move(track);
+  farEnd_ = runner.x;
+  for (const Box& b : track_) farEnd_ = std::max(farEnd_, b.right);
+  horizon_ = static_cast<int>(kLookAhead / runner.step);
+}
+
+int JumpPlanner::AirSteps() const {
+  State s{runner_.x, runner_.groundTop + runner_.below, 0.f, 0, true};
+  JumpPlanner flat = *this;
+  flat.track_.clear();
+  int n = 0;
+  flat.Advance(s, true);
+  for (++n; !s.grounded && n < horizon_; ++n) flat.Advance(s, false);
+  return n;
+}
+
+float JumpPlanner::SupportUnder(const State& s, float fromBottom) const {
+  float support = runner_.groundTop;
+  const float t = static_cast<float>(s.stepIndex) * runner_.step;
+  for (const Box& b : track_) {
+    if (!b.standOn || b.top > fromBottom + kStepUp) continue;
+    const float left = b.left + b.vx * t, right = b.right + b.vx * t;
+    if (s.x + runner_.right > left && s.x + runner_.left < right) support = std::max(support, b.top);
+  }
+  return support;
+}
+
+bool JumpPlanner::Hits(const State& s) const {
+  const float t = static_cast<float>(s.stepIndex) * runner_.step;
+  const float left = s.x + runner_.left, right = s.x + runner_.right;
+  const float bottom = s.y - runner_.below, top = s.y + runner_.above;
+  for (const Box& b : track_) {
+    if (b.standOn && bottom >= b.top - kStandSlack) continue;  // on it or above it
+    const float bl = b.left + b.vx * t - kMargin, br = b.right + b.vx * t + kMargin;
+    if (right > bl && left < br && bottom < b.top + kMargin && top > b.bottom - kMargin) return true;
+  }
+  return false;
+}
+
+// The world's order in one step: the run sets his speed and his gravity by
+// his height, then the step adds gravity (and a jump's push) and moves him.
+bool JumpPlanner::Advance(State& s, bool jump) const {
+  const float scale = s.y < runner_.scaleHeight ? runner_.lowScale : runner_.highScale;
+  const float dt = runner_.step;
+  const float fromBottom = s.y - runner_.below;
+  float vx = runner_.vx;
+  if (s.grounded && !jump) {
+    s.vy = 0.f;
+  } else {
+    s.vy += runner_.gravity * scale * dt;
+  }
+  if (jump) {
+    s.vy += runner_.jumpKick;
+    vx += runner_.jumpKick;
+  }
+  s.x += vx * dt;
+  s.y += s.vy * dt;
+  ++s.stepIndex;
+  const float support = SupportUnder(s, fromBottom);
+  if (s.y - runner_.below <= support) {
+    s.y = support + runner_.below;
+    s.vy = 0.f;
+    s.grounded = true;
+  } else {
+    s.grounded = false;
+  }
+  return !Hits(s);
+}
+
+bool JumpPlanner::Past(const State& s) const { return s.x + runner_.left > farEnd_ + kMargin; }
+
+// From `s`, standing: run on, and at each step from `firstStep` on try a
+// jump; a landing leaves `jumps - 1` for what comes next.
+bool JumpPlanner::Through(State s, int firstStep, int jumps) {
+  while (s.stepIndex < horizon_ && budget_ > 0) {
+    if (Past(s)) return true;
+    if (jumps > 0 && s.grounded && s.stepIndex >= firstStep) {
+      State air = s;
+      bool ok = Advance(air, true);
+      while (ok && !air.grounded && air.stepIndex < horizon_ && !Past(air)) {
+        ok = Advance(air, false);
+        --budget_;
+      }
+      if (ok && (Past(air) || air.stepIndex >= horizon_ || Through(air, air.stepIndex, jumps - 1)))
+        return true;
+    }
+    if (!Advance(s, false)) return false;
+    --budget_;
+  }
+  return true;  // pictured as far as it goes without a fall
+}
+
+bool JumpPlanner::WayThrough(int firstStep, int jumps) {
+  budget_ = kBudget;
+  const State start{runner_.x, runner_.y, runner_.vy, 0, true};
+  return Through(start, firstStep, jumps);
+}
+
+int JumpPlanner::LatestJump(int jumps) {
+  budget_ = kBudget;
+  const State start{runner_.x, runner_.y, runner_.vy, 0, true};
+  if (Through(start, 0, 0)) return kNoJumpNeeded;
+  // The last step at which he can still take off: past it every way is shut.
+  int lo = 0, hi = horizon_;
+  budget_ = kBudget;
+  if (!Through(start, 0, jumps)) return -1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    budget_ = kBudget;
+    if (Through(start, mid, jumps)) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return lo;
+}
+
+}  // namespace dd

@@ -1,0 +1,73 @@
+#pragma once
+// How the autoplay times its jumps: it pictures the runner's path through the
+// obstacles ahead, step by physics step, as a player who knows the runner's
+// speed and jump would, and looks for a way through with at most a few jumps.
+// The autoplay waits as long as a way through is still open a frame later,
+// and jumps when waiting would close the last one.
+//
+// Plain arithmetic on a picture of the track: no world, no engine state; the
+// autoplay fills it in each frame. Main thread only (any thread, really).
+#include <vector>
+
+namespace dd {
+
+class JumpPlanner {
+ public:
+  // Something on the track, as it stands (or will stand, once it has come
+  // down) ahead of the runner: a box in world units, moving along x at `vx`.
+  struct Box {
+    float left = 0.f, right = 0.f, bottom = 0.f, top = 0.f;
+    float vx = 0.f;
+    bool standOn = false;  // a block the runner can land on and jump from again
+  };
+
+  // The runner and how he moves, in world units and seconds.
+  struct Runner {
+    float x = 0.f, y = 0.f, vy = 0.f;
+    float vx = 0.f;          // his steady run
+    float jumpKick = 0.f;    // what a jump adds to his speed, both ways, over one step
+    float gravity = -9.81f;  // the world's, before his own scale
+    float lowScale = 3.2f, highScale = 10.f, scaleHeight = 18.f;
+    float step = 0.02f;      // one physics step
+    float groundTop = 12.f;  // where the ground's surface is
+    // His extent (body, foot and head) around his position.
+    float left = -1.3f, right = 2.3f, below = 4.55f, above = 4.4f;
+  };
+
+  // Fills in the picture; `track` is what stands ahead (and a little behind).
+  void Set(const Runner& runner, std::vector<Box> track);
+
+  // Whether a way through stays open when the first jump comes no sooner
+  // than `firstStep` physics steps from now, with at most `jumps` jumps,
+  // until the runner is past everything in the picture.
+  bool WayThrough(int firstStep, int jumps = 3);
+
+  // The last physics step (from now) at which a first jump still finds a way
+  // through; -1 when there is none, `kNoJumpNeeded` when no jump is needed.
+  int LatestJump(int jumps = 3);
+  static constexpr int kNoJumpNeeded = 1 << 20;
+
+  // The steps a jump keeps him in the air, landing on the ground.
+  int AirSteps() const;
+
+ private:
+  struct State {
+    float x = 0.f, y = 0.f, vy = 0.f;
+    int stepIndex = 0;
+    bool grounded = true;
+  };
+  // One physics step; false when he runs into something.
+  bool Advance(State& s, bool jump) const;
+  bool Hits(const State& s) const;
+  float SupportUnder(const State& s, float fromBottom) const;
+  bool Past(const State& s) const;
+  bool Through(State s, int firstStep, int jumps);
+
+  Runner runner_;
+  std::vector<Box> track_;
+  float farEnd_ = 0.f;
+  int horizon_ = 0;
+  int budget_ = 0;  // steps the search may still picture in this question
+};
+
+}  // namespace dd
