@@ -9,7 +9,7 @@ void Rigidbody2D::Describe(ClassBuilder<Rigidbody2D>& c) {
       .Field("gravityScale", &Rigidbody2D::gravityScale)
       .Field("drag", &Rigidbody2D::drag)
       .Field("angularDrag", &Rigidbody2D::angularDrag)
-      .Field("constraints", &Rigidbody2D::constraints)
+      .Flags<RigidbodyConstraints2D>("constraints", &Rigidbody2D::constraints)
       .Field("bullet", &Rigidbody2D::bullet);
 }
 

@@ -33,6 +33,13 @@ struct FieldCodec;
 //   template <> struct EnumNames<MyEnum> { static constexpr std::pair<const char*, MyEnum> values[] = {...}; };
 template <class E>
 struct EnumNames;
+// Sets of flags (an int whose bits are the values of E) are written in scene
+// files as a list of names, e.g. "constraints": ["freezeRotation"]. A type
+// opts in with
+//   template <> struct FlagNames<MyFlags> { static constexpr std::pair<const char*, MyFlags> values[] = {...}; };
+// naming each single flag; the field is listed with ClassBuilder::Flags<E>.
+template <class E>
+struct FlagNames;
 
 // The one description of a component class (fields.h).
 template <class T>

@@ -259,6 +259,39 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
 };
 
+// Flag sets are written as a list of flag names (FlagNames, component_class.h);
+// [] is none. A name the game does not know is refused, and so is a bare
+// number: scenes say which flags they mean.
+template <class E>
+struct FlagCodec {
+  static std::string Known() {
+    std::string names;
+    for (const auto& [name, value] : FlagNames<E>::values) names += std::string(names.empty() ? "" : ", ") + name;
+    return names;
+  }
+  static void Read(const Json& j, int& v, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected a list of flag names from " + Known() + ", not " + j.dump());
+    int flags = 0;
+    for (const Json& entry : j) {
+      bool known = false;
+      for (const auto& [name, value] : FlagNames<E>::values) {
+        if (entry.is_string() && entry.get<std::string>() == name) {
+          flags |= static_cast<int>(value);
+          known = true;
+        }
+      }
+      if (!known) ctx.Fail("unknown flag " + entry.dump() + "; the flags are " + Known());
+    }
+    v = flags;
+  }
+  static Json Dump(int v) {
+    Json names = Json::array();
+    for (const auto& [name, value] : FlagNames<E>::values)
+      if ((v & static_cast<int>(value)) != 0) names.push_back(name);
+    return names;
+  }
+};
+
 // Plain records inside components (a sound entry, an animation state) list
 // their members with a static Describe(StructFields<S>&).
 template <class S>
@@ -460,6 +493,19 @@ class ClassBuilder {
         return detail::Entries<M>::Count(static_cast<const T&>(c).*member, objects, problem);
       };
     }
+    return *this;
+  }
+
+  // An int field holding a set of E flags, written in scene files as a list
+  // of their names (FlagCodec).
+  template <class E>
+  ClassBuilder& Flags(const char* name, int T::*member) {
+    Field(name, member);
+    ClassInfo::Field& f = info_.fields.back();
+    f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
+      FlagCodec<E>::Read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.dump = [member](const Component& c) { return FlagCodec<E>::Dump(static_cast<const T&>(c).*member); };
     return *this;
   }
 

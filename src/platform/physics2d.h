@@ -27,13 +27,19 @@ struct EnumNames<BodyType> {
       {"dynamic", BodyType::Dynamic}, {"kinematic", BodyType::Kinematic}, {"static", BodyType::Static}};
 };
 
-// Constraint flags, combined with |.
+// Constraint flags, combined with |. Scene files name them:
+// "constraints": ["freezePositionX", "freezeRotation"].
 enum RigidbodyConstraints2D : int {
   kConstraintsNone = 0,
   kFreezePositionX = 1,
   kFreezePositionY = 2,
   kFreezeRotation = 4,
   kFreezeAll = 7,
+};
+template <>
+struct FlagNames<RigidbodyConstraints2D> {
+  static constexpr std::pair<const char*, RigidbodyConstraints2D> values[] = {
+      {"freezePositionX", kFreezePositionX}, {"freezePositionY", kFreezePositionY}, {"freezeRotation", kFreezeRotation}};
 };
 
 // What a body and a collider share: each takes part in the physics exactly

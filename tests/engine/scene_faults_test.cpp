@@ -111,6 +111,37 @@ TEST_F(SceneFaultsTest, NonFiniteHugeAndOutOfRangeNumbersAreRefused) {
   EXPECT_NE(tiled.find("Wall: SpriteRenderer.tiling: must lie between -1000.0 and 1000.0"), std::string::npos) << tiled;
 }
 
+// Body constraints are named flags; the runner's body of the shipped level
+// is given each kind of value once.
+TEST_F(SceneFaultsTest, BodyConstraintsAreNamedFlagsAndAnythingElseIsRefusedNamingThem) {
+  struct Case {
+    const char* constraints;
+    const char* message;  // "" when the level loads
+  } cases[] = {
+      {R"(["freezePositionX", "freezeRotation"])", ""},
+      {"[]", ""},
+      {"4", "Player: Rigidbody2D.constraints: expected a list of flag names from freezePositionX, freezePositionY, "
+            "freezeRotation, not 4"},
+      {R"("freezeRotation")", "Player: Rigidbody2D.constraints: expected a list of flag names"},
+      {R"(["freezeRotation", "freezeZ"])",
+       "Player: Rigidbody2D.constraints: unknown flag \"freezeZ\"; the flags are freezePositionX, freezePositionY, "
+       "freezeRotation"},
+      {R"(["FreezeRotation"])", "unknown flag \"FreezeRotation\""},
+      {"[4]", "unknown flag 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.constraints);
+    WriteLevel("Case", std::string(R"({"object": "Player", "type": "Rigidbody2D", "constraints": )") + c.constraints +
+                           "}");
+    const std::string error = LoadError("Case");
+    if (*c.message == '\0') {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+  }
+}
+
 TEST_F(SceneFaultsTest, NestingAndIncludesDeeperThan64AreRefused) {
   std::string nested = R"({"name": "Leaf"})";
   for (int i = 0; i < 100; ++i) nested = R"({"name": "N", "children": [)" + nested + "]}";

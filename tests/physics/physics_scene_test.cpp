@@ -22,7 +22,7 @@ class PhysicsSceneTest : public ::testing::Test {
         {"name": "Player", "tag": "Player", "position": [0, 3, 0],
          "components": [
            {"type": "Rigidbody2D", "bodyType": "dynamic", "mass": 2, "gravityScale": 3.2, "drag": 0.1,
-            "angularDrag": 0.5, "constraints": 4, "bullet": true},
+            "angularDrag": 0.5, "constraints": ["freezeRotation"], "bullet": true},
            {"type": "BoxCollider2D", "size": [1, 2], "offset": [0, 0.1], "friction": 0, "bounciness": 0.2,
             "density": 2},
            {"type": "Animator", "bools": ["Jump"], "trueAtStart": ["IsStop"], "triggers": ["IsShot"],
@@ -36,6 +36,8 @@ class PhysicsSceneTest : public ::testing::Test {
          "children": [{"name": "Foot", "position": [0.8, -1.2],
                        "components": [{"type": "PolygonCollider2D",
                                        "points": [[-0.2, -0.2], [0.2, -0.2], [0, 0.2]]}]}]},
+        {"name": "Crate", "components": [{"type": "Rigidbody2D",
+                                          "constraints": ["freezePositionX", "freezePositionY"]}]},
         {"name": "Lift", "components": [{"type": "Rigidbody2D", "bodyType": "kinematic"},
                                         {"type": "BoxCollider2D"}]}
       ]
@@ -58,6 +60,7 @@ TEST_F(PhysicsSceneTest, FieldsAndBodiesComeFromTheSceneFile) {
   EXPECT_EQ(rb->mass, 2.f);
   EXPECT_EQ(rb->gravityScale, 3.2f);
   EXPECT_EQ(rb->constraints, kFreezeRotation);
+  EXPECT_EQ(w.FindByPath("Crate")->GetComponent<Rigidbody2D>()->constraints, kFreezePositionX | kFreezePositionY);
   EXPECT_TRUE(rb->bullet);
   auto* box = player->GetComponent<BoxCollider2D>();
   EXPECT_EQ(box->size, Vec2(1, 2));
