@@ -115,6 +115,8 @@ void LevelManager::Start() {
   TextJump->text = GameManager::instance->GetText(Words::JUMP);
   TextSaveMe->text = GameManager::instance->GetText(Words::SAVEME);
   TextScoreTarget->text = std::to_string(TargetScore);
+  // The gauge fills up to the distance that loses the run.
+  slider->maxValue = kDistanceLoss;
 }
 
 // A level track: the level's own when it has one. The draw is made either

@@ -15,6 +15,7 @@
 #include "level/Head.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"
+#include "level/PriceLabel.h"
 #include "level/Swipe.h"
 #include "level/Waterfall.h"
 #include "level/WorldCreator.h"
@@ -42,6 +43,7 @@ void RegisterLevelComponents() {
   ComponentRegistry::Add<HazardSpot>();
   ComponentRegistry::Add<LandingMark>();
   ComponentRegistry::Add<Debris>();
+  ComponentRegistry::Add<PriceLabel>();
 }
 
 Json LevelSummary(World& world) {
