@@ -52,26 +52,31 @@ Pose2D PoseOnBody(const Transform& colliderObject, const Transform* bodyObject) 
 
 bool ColliderShape::FromCollider(const Collider2D& c, const Pose2D& pose, ColliderShape& out, std::string& fault) {
   out = ColliderShape();
-  if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
+  const float cosA = std::cos(pose.angle), sinA = std::sin(pose.angle);
+  auto place = [&](Vec2 p) {  // as pose.Apply, turned once for every corner
+    return Vec2{pose.position.x + cosA * p.x - sinA * p.y, pose.position.y + sinA * p.x + cosA * p.y};
+  };
+  if (auto* circle = ComponentCast<CircleCollider2D>(&c)) {
     if (!(circle->radius >= kMinExtent)) {
       fault = "a circle collider needs a radius above zero";
       return false;
     }
     out.circle_ = true;
     out.radius_ = circle->radius;
-    out.points_ = {pose.Apply(c.offset)};
+    out.Add(place(c.offset));
     return true;
   }
-  std::vector<Vec2> local;
-  if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
+  if (auto* box = ComponentCast<BoxCollider2D>(&c)) {
     const float hx = 0.5f * box->size.x, hy = 0.5f * box->size.y;
     if (!(hx >= kMinExtent && hy >= kMinExtent)) {
       fault = "a box collider needs a width and a height above zero";
       return false;
     }
-    local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
-  } else if (auto* poly = dynamic_cast<const PolygonCollider2D*>(&c)) {
-    local = poly->points;
+    for (const Vec2 corner : {Vec2{-hx, -hy}, Vec2{hx, -hy}, Vec2{hx, hy}, Vec2{-hx, hy}}) out.Add(place(c.offset + corner));
+    return true;
+  }
+  if (auto* poly = ComponentCast<PolygonCollider2D>(&c)) {
+    const std::vector<Vec2>& local = poly->points;
     if (local.size() < 3 || local.size() > static_cast<size_t>(b2_maxPolygonVertices)) {
       fault = "a polygon collider needs 3 to 8 points";
       return false;
@@ -80,14 +85,15 @@ bool ColliderShape::FromCollider(const Collider2D& c, const Pose2D& pose, Collid
       fault = "a polygon collider needs distinct convex points enclosing an area";
       return false;
     }
-    if (SignedArea(local) < 0.f) std::reverse(local.begin(), local.end());
-  } else {
-    fault = "a collider needs a shape (box, circle or polygon)";
-    return false;
+    if (SignedArea(local) < 0.f) {
+      for (auto p = local.rbegin(); p != local.rend(); ++p) out.Add(place(c.offset + *p));
+    } else {
+      for (const Vec2& p : local) out.Add(place(c.offset + p));
+    }
+    return true;
   }
-  out.points_.reserve(local.size());
-  for (const Vec2& p : local) out.points_.push_back(pose.Apply(c.offset + p));
-  return true;
+  fault = "a collider needs a shape (box, circle or polygon)";
+  return false;
 }
 
 b2Fixture* ColliderShape::Attach(b2Body& body, const Collider2D& c) const {
@@ -107,9 +113,9 @@ b2Fixture* ColliderShape::Attach(b2Body& body, const Collider2D& c) const {
     return body.CreateFixture(&def);
   }
   b2Vec2 v[b2_maxPolygonVertices];
-  for (size_t i = 0; i < points_.size(); ++i) v[i].Set(points_[i].x, points_[i].y);
+  for (size_t i = 0; i < count_; ++i) v[i].Set(points_[i].x, points_[i].y);
   b2PolygonShape s;
-  s.Set(v, static_cast<int32>(points_.size()));
+  s.Set(v, static_cast<int32>(count_));
   def.shape = &s;
   return body.CreateFixture(&def);
 }

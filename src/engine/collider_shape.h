@@ -5,6 +5,8 @@
 // main thread, outside Box2D's step.
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,14 +35,19 @@ class ColliderShape {
   b2Fixture* Attach(b2Body& body, const Collider2D& c) const;
 
   bool operator==(const ColliderShape& o) const {
-    return circle_ == o.circle_ && radius_ == o.radius_ && points_ == o.points_;
+    return circle_ == o.circle_ && radius_ == o.radius_ && count_ == o.count_ &&
+           std::equal(points_.begin(), points_.begin() + count_, o.points_.begin());
   }
   bool operator!=(const ColliderShape& o) const { return !(*this == o); }
 
  private:
+  // Held in place: every collider's shape is worked out again each step.
+  void Add(Vec2 p) { points_[count_++] = p; }
+
   bool circle_ = false;
   float radius_ = 0.f;
-  std::vector<Vec2> points_;  // the centre of a circle, or the polygon's corners
+  size_t count_ = 0;
+  std::array<Vec2, b2_maxPolygonVertices> points_{};  // the centre of a circle, or the polygon's corners
 };
 
 // Where a collider's object sits on the object of `body`: the local

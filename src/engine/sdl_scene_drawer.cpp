@@ -50,7 +50,7 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
   for (GameObject* o : w.Objects()) {
     if (!o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
-      const auto* s = dynamic_cast<const SpriteRenderer*>(c.get());
+      const auto* s = ComponentCast<SpriteRenderer>(c.get());
       if (s && s->isActiveAndEnabled() && s->sprite) list.push_back({s, o->transform().position().z, list.size()});
     }
   }
@@ -251,7 +251,7 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
     const UIRect::Rect r = rect->CanvasRect();
     for (const auto& c : o->components()) {
       if (!c->isActiveAndEnabled()) continue;
-      if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+      if (const auto* img = ComponentCast<Image>(c.get())) {
         const float fill = std::clamp(img->fillAmount, 0.f, 1.f);
         if (fill <= 0.f) continue;
         SDL_FRect dst = toSdl(r);
@@ -280,7 +280,7 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
         Note(SDL_FRect{float(at.x), float(at.y), float(at.w), float(at.h)}, blended);
         SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(pic.texture, 255);
-      } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+      } else if (const auto* text = ComponentCast<Text>(c.get())) {
         if (!text->font || text->text.empty()) continue;
         int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
         const int align = text->alignment == TextAlign::Left ? 0 : text->alignment == TextAlign::Center ? 1 : 2;

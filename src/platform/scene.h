@@ -5,10 +5,13 @@
 // running scene, the templates of that scene and the objects kept alive
 // across scene loads; the game holds plain pointers, valid until the end of
 // the frame in which the object is destroyed.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +38,10 @@ class PushClient;
 struct UiEventState;  // the UI's memory between frames (src/engine)
 struct Collision2D;
 class Collider2D;
+
+// dynamic_cast<T*>(c), remembered per component class (defined below).
+template <class T>
+T* ComponentCast(Component* c);
 
 // Position and rotation of an object, relative to its parent. Re-parenting
 // keeps the world position.
@@ -91,7 +98,7 @@ class GameObject {
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(const std::string& t) const { return tag_ == t; }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
@@ -114,14 +121,14 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -362,6 +369,35 @@ class World {
   bool hasPendingScene_ = false;
   int creating_ = 0;  // inside a creation pass: enabling waits for the pass that follows
 };
+
+// dynamic_cast<T*>(c), remembered per component class: the game asks objects
+// for their components every frame, and a dynamic_cast that fails walks the
+// class tree comparing type names. A class either is a T, at a fixed offset,
+// or is not; each thread keeps its own answers.
+template <class T>
+T* ComponentCast(Component* c) {
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  struct Answer {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = kNotA;
+  };
+  static constexpr size_t kAnswers = 64;
+  static thread_local Answer answers[kAnswers];
+  if (!c) return nullptr;
+  const std::type_info* type = &typeid(*c);
+  const auto at = reinterpret_cast<std::uintptr_t>(c);
+  Answer& a = answers[(reinterpret_cast<std::uintptr_t>(type) >> 3) % kAnswers];
+  if (a.type != type) {
+    T* t = dynamic_cast<T*>(c);
+    a = {type, t ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(t) - at) : kNotA};
+    return t;
+  }
+  return a.offset == kNotA ? nullptr : reinterpret_cast<T*>(at + static_cast<std::uintptr_t>(a.offset));
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren() const {

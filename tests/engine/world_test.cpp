@@ -3,11 +3,25 @@
 #include <algorithm>
 
 #include "app/AllComponents.h"
+#include "platform/fields.h"
+#include "platform/physics2d.h"
+#include "platform/render.h"
 #include "probes.h"
 #include "support/test_world.h"
 
 namespace dd::test {
 namespace {
+
+// A component whose Component part does not start it: finding it moves the pointer.
+class Marker {
+ public:
+  virtual ~Marker() = default;
+  int mark = 7;
+};
+class Marked : public Marker, public Component {
+  DD_COMPONENT(Marked)
+};
+void Marked::Describe(ClassBuilder<Marked>&) {}
 
 class WorldTest : public ::testing::Test {
  protected:
@@ -254,6 +268,57 @@ TEST_F(WorldTest, AComponentAskedToGoGoesWithAClearedScene) {
   tw->LoadSceneNow("MainMenu");
   tw.Step();
   EXPECT_EQ(tw->FindByPath("Doomed"), nullptr);
+}
+
+// Objects are asked for their components by a remembered answer per class:
+// every class, asked for again and again, gets what dynamic_cast gives, at
+// the right address, whatever was asked before.
+template <class T>
+void ExpectCastsAsDynamicCast(const std::vector<GameObject*>& objects, const char* name) {
+  for (int round = 0; round < 3; ++round)
+    for (GameObject* o : objects) {
+      T* first = nullptr;
+      for (const auto& c : o->components()) {
+        T* expected = dynamic_cast<T*>(c.get());
+        EXPECT_EQ(ComponentCast<T>(c.get()), expected) << name << " on " << o->name() << ", round " << round;
+        if (!first) first = expected;
+      }
+      EXPECT_EQ(o->GetComponent<T>(), first) << name << " on " << o->name();
+      EXPECT_EQ(static_cast<const GameObject*>(o)->GetComponents<T>().size(),
+                static_cast<size_t>(std::count_if(o->components().begin(), o->components().end(),
+                                                  [](const auto& c) { return dynamic_cast<T*>(c.get()); })))
+          << name << " on " << o->name();
+    }
+}
+
+TEST_F(WorldTest, ComponentsAreFoundAsADynamicCastFindsThem) {
+  World& w = tw.world();
+  GameObject& a = w.CreateObject("ProbeMarked");
+  a.AddComponent<Probe>();
+  a.AddComponent<Marked>().mark = 11;
+  GameObject& b = w.CreateObject("Colliders");
+  b.AddComponent<BoxCollider2D>();
+  b.AddComponent<CircleCollider2D>();
+  GameObject& c = w.CreateObject("MarkedSprite");
+  c.AddComponent<Marked>();
+  c.AddComponent<SpriteRenderer>();
+  c.AddComponent<Probe>();
+  const std::vector<GameObject*> objects{&a, &b, &c, &w.CreateObject("Bare")};
+
+  ExpectCastsAsDynamicCast<Component>(objects, "Component");
+  ExpectCastsAsDynamicCast<Probe>(objects, "Probe");
+  ExpectCastsAsDynamicCast<Marked>(objects, "Marked");
+  ExpectCastsAsDynamicCast<Marker>(objects, "Marker");
+  ExpectCastsAsDynamicCast<Collider2D>(objects, "Collider2D");
+  ExpectCastsAsDynamicCast<const CircleCollider2D>(objects, "const CircleCollider2D");
+  ExpectCastsAsDynamicCast<BoxCollider2D>(objects, "BoxCollider2D");
+  ExpectCastsAsDynamicCast<SpriteRenderer>(objects, "SpriteRenderer");
+
+  // The moved pointer reaches the very member it names.
+  ASSERT_NE(a.GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(a.GetComponent<Marker>()->mark, 11);
+  EXPECT_NE(static_cast<void*>(a.GetComponent<Marker>()), static_cast<void*>(a.components()[1].get()));
+  EXPECT_EQ(c.GetComponent<Marked>()->mark, 7);
 }
 
 }  // namespace
