@@ -1,12 +1,18 @@
 // Sound through SDL_mixer: one mixer channel per player. A player's pitch
 // never changes, so its clip is resampled to the pitch once, when it is
 // prepared, and the mixer plays plain 16-bit chunks.
+//
+// SDL_mixer is opened the first time a mixer device is asked for, not when
+// the program starts: it brings some thirty codec libraries with it, which
+// were most of the start-up time of a headless run that plays no sound.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -14,6 +20,41 @@
 
 namespace dd {
 namespace {
+
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+#define DD_MIXER_CALLS(X) \
+  X(OpenAudio) X(QuerySpec) X(CloseAudio) X(AllocateChannels) X(QuickLoad_RAW) X(FreeChunk) X(PlayChannel) \
+  X(HaltChannel) X(Pause) X(Resume) X(Volume) X(Playing)
+
+// The calls of SDL_mixer the device makes, found in the library once.
+struct Mixer {
+#define DD_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+  DD_MIXER_CALLS(DD_MIXER_POINTER)
+#undef DD_MIXER_POINTER
+};
+
+// nullptr, having said why once, when the library or one of its calls is missing.
+const Mixer* LoadMixer() {
+  static const Mixer* loaded = [] () -> const Mixer* {
+    void* library = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      Log(std::string("audio: cannot load SDL_mixer: ") + dlerror());
+      return nullptr;
+    }
+    static Mixer mixer;  // the library stays loaded with it
+#define DD_MIXER_FIND(name)                                                           \
+  mixer.name = reinterpret_cast<decltype(mixer.name)>(dlsym(library, "Mix_" #name)); \
+  if (!mixer.name) {                                                                  \
+    Log("audio: SDL_mixer has no Mix_" #name);                                        \
+    return nullptr;                                                                   \
+  }
+    DD_MIXER_CALLS(DD_MIXER_FIND)
+#undef DD_MIXER_FIND
+    return &mixer;
+  }();
+  return loaded;
+}
 
 int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -42,13 +83,13 @@ std::vector<int16_t> Resample(const AudioClip& clip, float pitch, int deviceRate
 
 class MixerAudioDevice : public AudioDevice {
  public:
-  MixerAudioDevice(bool ownsSubsystem, int rate, int channels)
-      : ownsSubsystem_(ownsSubsystem), rate_(rate), deviceChannels_(channels) {}
+  MixerAudioDevice(const Mixer& mix, bool ownsSubsystem, int rate, int channels)
+      : mix_(mix), ownsSubsystem_(ownsSubsystem), rate_(rate), deviceChannels_(channels) {}
 
   ~MixerAudioDevice() override {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
     for (auto& c : channels_) FreeChunk(c);
-    Mix_CloseAudio();
+    mix_.CloseAudio();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -61,13 +102,13 @@ class MixerAudioDevice : public AudioDevice {
     }
     channels_.emplace_back();
     channels_.back().open = true;
-    Mix_AllocateChannels(static_cast<int>(channels_.size()));
+    mix_.AllocateChannels(static_cast<int>(channels_.size()));
     return static_cast<int>(channels_.size() - 1);
   }
 
   void CloseChannel(int channel) override {
     if (Channel* c = Find(channel)) {
-      Mix_HaltChannel(channel);
+      mix_.HaltChannel(channel);
       FreeChunk(*c);
       c->open = false;
     }
@@ -76,12 +117,12 @@ class MixerAudioDevice : public AudioDevice {
   void Prepare(int channel, const AudioClip* clip, float pitch) override {
     Channel* c = Find(channel);
     if (!c) return;
-    Mix_HaltChannel(channel);
+    mix_.HaltChannel(channel);
     FreeChunk(*c);
     if (!clip) return;
     c->pcm = Resample(*clip, pitch, rate_, deviceChannels_);
     if (c->pcm.empty()) return;
-    c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
+    c->chunk = mix_.QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
                                  static_cast<Uint32>(c->pcm.size() * sizeof(int16_t)));
     if (!c->chunk) Log("audio: cannot prepare \"" + clip->name + "\": " + Mix_GetError());
   }
@@ -89,32 +130,32 @@ class MixerAudioDevice : public AudioDevice {
   void Play(int channel, float volume, bool loop) override {
     Channel* c = Find(channel);
     if (!c || !c->chunk) return;
-    Mix_Volume(channel, MixerVolume(volume));
+    mix_.Volume(channel, MixerVolume(volume));
     // Playing on a busy channel cuts it and starts again from the beginning.
-    if (Mix_PlayChannel(channel, c->chunk, loop ? -1 : 0) < 0)
+    if (mix_.PlayChannel(channel, c->chunk, loop ? -1 : 0) < 0)
       Log(std::string("audio: cannot play: ") + Mix_GetError());
     else if (suspended_)
-      Mix_Pause(channel);
+      mix_.Pause(channel);
   }
 
   void SetSuspended(bool suspended) override {
     if (suspended == suspended_) return;
     suspended_ = suspended;
-    suspended ? Mix_Pause(-1) : Mix_Resume(-1);
+    suspended ? mix_.Pause(-1) : mix_.Resume(-1);
   }
 
   void Stop(int channel) override {
-    if (Find(channel)) Mix_HaltChannel(channel);
+    if (Find(channel)) mix_.HaltChannel(channel);
   }
 
   void SetVolume(int channel, float volume) override {
-    if (Find(channel)) Mix_Volume(channel, MixerVolume(volume));
+    if (Find(channel)) mix_.Volume(channel, MixerVolume(volume));
   }
 
   bool IsPlaying(int channel) const override {
     if (channel < 0 || channel >= static_cast<int>(channels_.size())) return false;
     const Channel& c = channels_[static_cast<size_t>(channel)];
-    return c.open && c.chunk && Mix_Playing(channel) != 0;
+    return c.open && c.chunk && mix_.Playing(channel) != 0;
   }
 
  private:
@@ -132,13 +173,14 @@ class MixerAudioDevice : public AudioDevice {
     return c.open ? &c : nullptr;
   }
 
-  static void FreeChunk(Channel& c) {
-    if (c.chunk) Mix_FreeChunk(c.chunk);
+  void FreeChunk(Channel& c) {
+    if (c.chunk) mix_.FreeChunk(c.chunk);
     c.chunk = nullptr;
     c.pcm.clear();
     c.pcm.shrink_to_fit();
   }
 
+  const Mixer& mix_;
   bool ownsSubsystem_;
   int rate_;
   int deviceChannels_;
@@ -148,25 +190,28 @@ class MixerAudioDevice : public AudioDevice {
 }  // namespace
 
 std::unique_ptr<AudioDevice> CreateMixerAudioDevice() {
+  const Mixer* mixer = LoadMixer();
+  if (!mixer) return nullptr;
+  const Mixer& mix = *mixer;
   bool ownsSubsystem = false;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     ownsSubsystem = true;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (mix.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || rate <= 0 ||
+  if (!mix.QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || rate <= 0 ||
       channels <= 0) {
-    Mix_CloseAudio();
+    mix.CloseAudio();
     if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(0);
-  return std::make_unique<MixerAudioDevice>(ownsSubsystem, rate, channels);
+  mix.AllocateChannels(0);
+  return std::make_unique<MixerAudioDevice>(mix, ownsSubsystem, rate, channels);
 }
 
 std::unique_ptr<AudioDevice> OpenAudioOrSilence() {
