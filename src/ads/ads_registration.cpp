@@ -5,6 +5,8 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(AdsManager);
+
 void RegisterAdsComponents() { ComponentRegistry::Add<AdsManager>(); }
 
 }  // namespace dd

@@ -6,6 +6,9 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(GameManager);
+DD_EMIT_CLASS(SoundManager);
+
 void RegisterCoreComponents() {
   ComponentRegistry::Add<GameManager>();
   ComponentRegistry::Add<SoundManager>();

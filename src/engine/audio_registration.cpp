@@ -4,6 +4,8 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(AudioSource);
+
 void RegisterAudioComponents() { ComponentRegistry::Add<AudioSource>(); }
 
 }  // namespace dd

@@ -5,6 +5,8 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(SceneSwitch);
+
 void RegisterEngineComponents() {
   RegisterPhysicsComponents();
   RegisterAnimationComponents();

@@ -5,6 +5,12 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(Rigidbody2D);
+DD_EMIT_CLASS(BoxCollider2D);
+DD_EMIT_CLASS(CircleCollider2D);
+DD_EMIT_CLASS(PolygonCollider2D);
+DD_EMIT_CLASS(Animator);
+
 void RegisterPhysicsComponents() {
   ComponentRegistry::Add<Rigidbody2D>();
   ComponentRegistry::Add<BoxCollider2D>();

@@ -4,6 +4,9 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(SpriteRenderer);
+DD_EMIT_CLASS(Camera);
+
 void RegisterRenderComponents() {
   ComponentRegistry::Add<SpriteRenderer>();
   ComponentRegistry::Add<Camera>();

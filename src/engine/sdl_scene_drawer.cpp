@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/sdl_color.h"
 #include "engine/ui_order.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -11,9 +12,6 @@
 namespace dd {
 
 namespace {
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
 struct Drawn {
   const SpriteRenderer* sprite;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/sdl_color.h"
 #include "engine/text_wrap.h"
 #include "engine/utf8.h"
 #include "platform/log.h"
@@ -10,8 +11,6 @@
 namespace dd {
 
 namespace {
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines(1);
   for (char ch : text) {
@@ -130,7 +129,7 @@ TTF_Font* SdlTextCache::FontFor(const std::string& path, int pixelSize) {
 SdlTextCache::Block SdlTextCache::Get(const std::string& text, const std::string& fontPath, int pixelSize,
                                       Color color, int align, int wrapWidth) {
   if (text.empty() || pixelSize <= 0) return {};
-  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  const SDL_Color c = ToSdl(color);
   const uint32_t packed = (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | c.a;
   const Key key{text, fontPath, pixelSize, packed, align, std::max(0, wrapWidth)};
   auto it = blocks_.find(key);

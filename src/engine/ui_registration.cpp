@@ -4,6 +4,13 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(Canvas);
+DD_EMIT_CLASS(UIRect);
+DD_EMIT_CLASS(Image);
+DD_EMIT_CLASS(Text);
+DD_EMIT_CLASS(Button);
+DD_EMIT_CLASS(Slider);
+
 void RegisterUiComponents() {
   ComponentRegistry::Add<Canvas>();
   ComponentRegistry::Add<UIRect>();

@@ -24,6 +24,24 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(LevelManager);
+DD_EMIT_CLASS(Player);
+DD_EMIT_CLASS(Foot);
+DD_EMIT_CLASS(Ball);
+DD_EMIT_CLASS(Head);
+DD_EMIT_CLASS(FireBall);
+DD_EMIT_CLASS(CameraFollow);
+DD_EMIT_CLASS(AutoPlayer);
+DD_EMIT_CLASS(EndPanelStrip);
+DD_EMIT_CLASS(Swipe);
+DD_EMIT_CLASS(Waterfall);
+DD_EMIT_CLASS(barrelFire);
+DD_EMIT_CLASS(DestructibleWall);
+DD_EMIT_CLASS(Enemy);
+DD_EMIT_CLASS(WorldCreator);
+DD_EMIT_CLASS(HazardSpot);
+DD_EMIT_CLASS(Debris);
+
 void RegisterLevelComponents() {
   ComponentRegistry::Add<LevelManager>();
   ComponentRegistry::Add<Player>();

@@ -7,6 +7,10 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(MainMenuManager);
+DD_EMIT_CLASS(PlayerMainMenu);
+DD_EMIT_CLASS(MenuAutoPlayer);
+
 void RegisterMenuComponents() {
   ComponentRegistry::Add<MainMenuManager>();
   ComponentRegistry::Add<PlayerMainMenu>();

@@ -614,6 +614,13 @@ const ClassInfo& ClassOf() {
   return info;
 }
 
+// The one out-of-line copy of a class's description. The inline Class() that
+// DD_COMPONENT writes calls ClassOf<T>() from files that never see the
+// definition above, so some file must emit it: each class is instantiated
+// explicitly beside its registration. (Left implicit, a compiler may inline
+// every use in the registering file and emit nothing to link against.)
+#define DD_EMIT_CLASS(T) template const ::dd::ClassInfo& ClassOf<T>()
+
 // Component classes by scene-file name.
 class ComponentRegistry {
  public:

@@ -6,6 +6,9 @@
 
 namespace dd {
 
+DD_EMIT_CLASS(TranningManager);
+DD_EMIT_CLASS(TrainingAutoPlayer);
+
 void RegisterTrainingComponents() {
   ComponentRegistry::Add<TranningManager>();
   ComponentRegistry::Add<TrainingAutoPlayer>();

@@ -38,7 +38,10 @@ TEST(IcmpPing, TwoRequestsAreToldApartByTheirSequence) {
   auto second = net.Ping("127.0.0.1");
   bool both = false;
   for (int i = 0; i < 400 && !both; ++i) {
-    both = first->isDone() & second->isDone();
+    // Both are asked each time round: each call lets its request move on.
+    const bool firstDone = first->isDone();
+    const bool secondDone = second->isDone();
+    both = firstDone && secondDone;
     if (!both) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_TRUE(both);
