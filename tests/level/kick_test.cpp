@@ -11,7 +11,6 @@
 namespace dd::test {
 namespace {
 
-constexpr float kStep = 0.02f;  // one fixed step per frame
 constexpr float kDegrees = 3.14159265f / 180.f;
 
 class KickTest : public ShippedLevel {

@@ -9,8 +9,6 @@
 namespace dd::test {
 namespace {
 
-constexpr float kStep = 0.02f;  // one fixed step per frame
-
 class LevelControllerTest : public SceneFixture {
  protected:
   void Pause() { tw->time().timeScale = 0.f; }

@@ -27,6 +27,9 @@
 
 namespace dd::test {
 
+// One fixed step per frame, as the level runs.
+constexpr float kStep = 0.02f;
+
 // The run trace while it lives (one at a time): sounds started and records saved.
 class TraceLog {
  public:

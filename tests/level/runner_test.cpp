@@ -8,8 +8,6 @@
 namespace dd::test {
 namespace {
 
-constexpr float kStep = 0.02f;  // one fixed step per frame
-
 class RunnerTest : public ShippedLevel {
  protected:
   // An object far from the runner, carrying a collider, for the rules to see.

@@ -11,7 +11,6 @@
 namespace dd::test {
 namespace {
 
-constexpr float kStep = 0.02f;
 constexpr float kDepth = -158.f;
 
 class SpawnerTest : public SceneFixture {

@@ -21,6 +21,10 @@ struct Rgb {
   int r, g, b;
 };
 
+// The test pictures' colours, and the sky the cameras clear to.
+const Color kSkyColor{77 / 255.f, 153 / 255.f, 230 / 255.f, 1.f};
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+
 inline std::string SolidSvg(const char* fill) {
   return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">") +
          "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"" + fill + "\"/></svg>";

@@ -8,8 +8,6 @@ namespace dd::test {
 namespace {
 
 const Rgb kSky{77, 153, 230};  // the camera's background below
-const Color kSkyColor{77 / 255.f, 153 / 255.f, 230 / 255.f, 1.f};
-const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
 // The screen rectangle (y up) a sprite covers, from the camera's own mapping.
 struct ScreenBox {

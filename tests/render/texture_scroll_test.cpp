@@ -7,9 +7,6 @@
 namespace dd::test {
 namespace {
 
-const Color kSkyColor{77 / 255.f, 153 / 255.f, 230 / 255.f, 1.f};
-const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255};
-
 // Top half blue, bottom half red.
 std::string StackedSvg() {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"20\" viewBox=\"0 0 10 20\">"

@@ -18,7 +18,7 @@
 namespace dd::test {
 namespace {
 
-const char kRecord[] =
+const char kFreshRecord[] =
     R"({"HighScore":0,"coinCount":0,"isMusic":true,"isSound":true,"isFirstTime":true,"isArabic":false,"level":1})";
 const char kDamaged[] = R"({"HighScore":90,"coinCount":12)";
 
@@ -67,10 +67,10 @@ TEST(FileStoreFaults, AFileThatCannotBeReadIsNeverSavedOverOrDeleted) {
   EXPECT_NE(w.notices[0].find("could not be read"), std::string::npos) << w.notices[0];
   EXPECT_TRUE(AnyLineHas(log.lines, "cannot read " + data)) << log.lines.size();
 
-  w.store.SetString("Data", kRecord);
-  EXPECT_EQ(w.store.GetString("Data"), kRecord) << "the run plays on with it in memory";
+  w.store.SetString("Data", kFreshRecord);
+  EXPECT_EQ(w.store.GetString("Data"), kFreshRecord) << "the run plays on with it in memory";
   w.store.DeleteKey("Data");
-  w.store.SetString("Data", kRecord);
+  w.store.SetString("Data", kFreshRecord);
   char target[64] = {};
   ASSERT_GT(readlink(data.c_str(), target, sizeof target - 1), 0);
   EXPECT_STREQ(target, "Data");
@@ -111,8 +111,8 @@ TEST(FileStoreFaults, AFileThatIsNoTextIsDamagedNotReadAndMovedAsideBeforeTheFir
     EXPECT_TRUE(AnyLineHas(log.lines, "damaged"));
     EXPECT_TRUE(w.notices.empty()) << "the game plays on as on a first run";
 
-    w.store.SetString("Data", kRecord);
-    EXPECT_EQ(ReadFile(data), kRecord);
+    w.store.SetString("Data", kFreshRecord);
+    EXPECT_EQ(ReadFile(data), kFreshRecord);
     EXPECT_EQ(TypeOf(dir.path() + "/Data.damaged"), c.type);
     EXPECT_TRUE(AnyLineHas(log.lines, "kept the damaged text of \"Data\" as " + data + ".damaged"));
   }
@@ -136,7 +136,7 @@ TEST(FileStoreFaults, DamagedTextMovesAsideWithItsPermissionsWhenASaveComes) {
   EXPECT_EQ(ReadFile(data), kDamaged) << "nothing moves before a save";
   EXPECT_FALSE(Exists(data + ".damaged.1"));
 
-  w.store.SetString("Data", kRecord);
+  w.store.SetString("Data", kFreshRecord);
   const std::string kept = data + ".damaged.1";
   EXPECT_EQ(ReadFile(kept), kDamaged);
   struct stat after {};
@@ -144,9 +144,9 @@ TEST(FileStoreFaults, DamagedTextMovesAsideWithItsPermissionsWhenASaveComes) {
   EXPECT_EQ(after.st_ino, before.st_ino) << "the same file under a second name, not a copy";
   EXPECT_EQ(PermissionsOf(kept), 0600u);
   EXPECT_EQ(ReadFile(dir.path() + "/Data.damaged"), "kept by an earlier run");
-  EXPECT_EQ(ReadFile(data), kRecord);
+  EXPECT_EQ(ReadFile(data), kFreshRecord);
   EXPECT_EQ(PermissionsOf(data), 0600u) << "the record keeps the player's permissions";
-  w.store.SetString("Data", kRecord);
+  w.store.SetString("Data", kFreshRecord);
   EXPECT_FALSE(Exists(data + ".damaged.2")) << "moved once";
 }
 
@@ -162,7 +162,7 @@ TEST(FileStoreFaults, OnAFullDiskTheDamagedTextStaysWhereItWas) {
   for (int save = 0; save < 2; ++save) {
     // The failed save removes its temp file: the disk is full again each time.
     ASSERT_EQ(symlink("/dev/full", (dir.path() + "/.Data.save-tmp").c_str()), 0);
-    w.store.SetString("Data", kRecord);
+    w.store.SetString("Data", kFreshRecord);
   }
   EXPECT_EQ(ReadFile(data), kDamaged);
   EXPECT_FALSE(Exists(data + ".damaged"));
@@ -170,7 +170,7 @@ TEST(FileStoreFaults, OnAFullDiskTheDamagedTextStaysWhereItWas) {
   EXPECT_TRUE(AnyLineHas(log.lines, "could not save \"Data\""));
   ASSERT_EQ(w.notices.size(), 1u) << "a failed save is shown once per run";
   EXPECT_NE(w.notices[0].find("could not be saved"), std::string::npos);
-  EXPECT_EQ(w.store.GetString("Data"), kRecord) << "the run goes on with it in memory";
+  EXPECT_EQ(w.store.GetString("Data"), kFreshRecord) << "the run goes on with it in memory";
 }
 
 // A file system that refuses the second name: a copy is kept instead, with the
@@ -197,11 +197,11 @@ TEST(FileStoreFaults, WhenTheDamagedTextCannotBeMovedACopyIsKeptOrTheSaveWaits) 
       ASSERT_EQ(symlink("/dev/full", (dir.path() + "/.Data.damaged.save-tmp").c_str()), 0);
     }
     LogCapture log;
-    store.SetString("Data", kRecord);
+    store.SetString("Data", kFreshRecord);
     if (copyFits) {
       EXPECT_EQ(ReadFile(data + ".damaged"), kDamaged);
       EXPECT_EQ(PermissionsOf(data + ".damaged"), 0640u);
-      EXPECT_EQ(ReadFile(data), kRecord);
+      EXPECT_EQ(ReadFile(data), kFreshRecord);
     } else {
       EXPECT_EQ(ReadFile(data), kDamaged);
       EXPECT_FALSE(Exists(data + ".damaged"));
