@@ -21,6 +21,8 @@ namespace dd {
 namespace {
 constexpr float kEnjoyWin = 1.5f;   // seconds on a win panel before the next level
 constexpr const char* kLastLevel = "5";
+constexpr float kReadLoss = 1.f;  // seconds on a lose panel (or its ad) before acting
+constexpr const char* kAdClose = "Close";  // the close button of a shown ad
 constexpr float kKickRest = 2.f;   // seconds between two kicks
 constexpr float kKickSettle = 0.04f;  // a moment more before the kick counts as done
 constexpr float kDegrees = kPi / 180.f;
@@ -65,11 +67,13 @@ Extent ExtentOf(const GameObject& o) {
 }
 
 // What the autoplay jumps: obstacles, enemies and barrels (a stack of barrels
-// is one barrel on another), and a wall the ball has already gone past: only
-// the ball breaks a wall, so the runner has to get over it himself.
-bool IsThreat(const GameObject& o, float ballX) {
+// is one barrel on another), and a wall the ball will not break first: one
+// the ball has already gone past, or any wall while the ball is in flight
+// (only the dribbled ball breaks a wall), so the runner gets over it himself.
+bool IsThreat(const GameObject& o, float ballX, bool ballInFlight = false) {
   if (o.CompareTag("Block") || o.CompareTag("enemy") || o.GetComponent<barrelFire>()) return true;
-  return o.GetComponent<DestructibleWall>() && ballX > o.transform().position().x - ExtentOf(o).halfWidth;
+  return o.GetComponent<DestructibleWall>() &&
+         (ballInFlight || ballX > o.transform().position().x - ExtentOf(o).halfWidth);
 }
 }  // namespace
 
@@ -79,7 +83,11 @@ void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
       .Field("kickSpeed", &AutoPlayer::kickSpeed)
       .Field("kickDelay", &AutoPlayer::kickDelay)
       .Field("kicks", &AutoPlayer::kicks)
-      .Field("jumps", &AutoPlayer::jumps);
+      .Field("jumps", &AutoPlayer::jumps)
+      .Field("buyAfter", &AutoPlayer::buyAfter)
+      .Field("keepCoins", &AutoPlayer::keepCoins)
+      .Field("powerUps", &AutoPlayer::powerUps)
+      .Field("secondChances", &AutoPlayer::secondChances);
 }
 
 void AutoPlayer::AttachTo(World& world) {
@@ -104,12 +112,17 @@ void AutoPlayer::Update() {
     OnWinPanel();
     return;
   }
-  if (level_->PanelLose && level_->PanelLose->activeInHierarchy()) return;
+  if (level_->PanelLose && level_->PanelLose->activeInHierarchy()) {
+    OnLosePanel();
+    return;
+  }
+  lostFor_ = 0.f;
   const float dt = world().time().deltaTime;
   if (dt <= 0.f) return;  // paused
   kickCooldown_ -= dt;
   kickPending_ -= dt;
 
+  BuyPowerUps();
   // Jumping comes first: a runner who does not jump in time stalls or worse.
   if (player_->isJumb && MustJumpNow()) {
     PressJump();
@@ -139,9 +152,10 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
   r.below = kStandHeight;
 
   const float ballX = player_->Ball->transform().position().x;
+  const bool inFlight = player_->Ball->CompareTag("Ball");
   std::vector<JumpPlanner::Box> track;
   for (GameObject* o : world().Objects()) {
-    if (!o->activeInHierarchy() || o->isDestroying() || !IsThreat(*o, ballX)) continue;
+    if (!o->activeInHierarchy() || o->isDestroying() || !IsThreat(*o, ballX, inFlight)) continue;
     const Extent e = ExtentOf(*o);
     const float x = o->transform().position().x;
     if (x + e.halfWidth < at.x - kBehind || x - e.halfWidth > at.x + kPictured) continue;
@@ -170,7 +184,13 @@ bool AutoPlayer::MustJumpNow() const {
   if (body && std::fabs(body->velocity().y) > kStanding) return false;
   JumpPlanner planner;
   PictureTrack(planner);
-  return !planner.WayThrough(2 * FrameSteps(world()));
+  const int frame = FrameSteps(world());
+  if (planner.WayThrough(2 * frame)) return false;
+  if (planner.WayThrough(frame)) return true;
+  // No way through all of it: get over the nearest thing at least, and
+  // look again on landing.
+  planner.KeepNearest();
+  return !planner.WayThrough(2 * frame);
 }
 
 // The ball's flight off a kick along `dir`: off the foot at about
@@ -252,6 +272,23 @@ bool AutoPlayer::TryKick() {
   return gap > 0.f && gap < kickLead * closing / vx && TapToward(from, KickOver(threat, from));
 }
 
+// Each power-up once the run is under way and the coins pay for it, pressed
+// on its own button as a player would.
+void AutoPlayer::BuyPowerUps() {
+  if (world().time().timeSinceLevelLoad < buyAfter) return;
+  const std::pair<GameObject*, int> offers[] = {{level_->SuperJumpButton, LevelManager::kSuperJumpPrice},
+                                                 {level_->FireBallButton, LevelManager::kFireBallPrice}};
+  for (const auto& [button, price] : offers) {
+    if (!button || !button->activeInHierarchy() || button == pressed_) continue;
+    if (level_->Coin - price < keepCoins) continue;
+    if (QueueClick(world(), button->Path())) {
+      pressed_ = button;  // the button hides once the power-up is bought
+      ++powerUps;
+      return;
+    }
+  }
+}
+
 // Where the foot will be when the kick comes, a moment after the tap.
 Vec3 AutoPlayer::FootAtKick() const {
   const Vec3 now = foot_->transform().position();
@@ -286,6 +323,23 @@ bool AutoPlayer::BallAtFoot() const {
   const Animator* anim = gameObject().GetComponent<Animator>();
   if (anim && anim->GetBool("Shoot")) return false;
   return PlanarDistance(foot_->transform().position(), player_->Ball->transform().position()) < Foot::kReach;
+}
+
+// On the lose panel, as a player with the coins for it: the ad that follows
+// the loss is closed with its own close button after a moment, then the
+// second chance is bought, and the run goes on.
+void AutoPlayer::OnLosePanel() {
+  lostFor_ += world().time().unscaledDeltaTime;
+  if (lostFor_ < kReadLoss) return;
+  lostFor_ = 0.f;
+  for (GameObject* o : world().Objects()) {
+    if (o->name() == kAdClose && o->activeInHierarchy() && o->GetComponent<Button>()) {
+      QueueClick(world(), o->Path());
+      return;
+    }
+  }
+  if (level_->SaveMeButton && level_->SaveMeButton->activeInHierarchy() && QueueClick(world(), level_->SaveMeButton->Path()))
+    ++secondChances;
 }
 
 // On the win panel, a moment to enjoy it, then on to the next level with the

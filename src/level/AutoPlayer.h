@@ -31,6 +31,11 @@ class AutoPlayer : public Component {
   float kickDelay = 0.17f;  // from the tap to the kick in the runner's animation
   int kicks = 0;  // taps made to kick
   int jumps = 0;  // jump presses made
+  float buyAfter = 1.f;  // seconds of a run before a power-up that can be paid for is bought
+  // Coins kept back from the power-ups, for second chances (each costs 50).
+  int keepCoins = 150;
+  int powerUps = 0;  // power-ups bought
+  int secondChances = 0;  // second chances bought on the lose panel
 
   // Puts an autoplay on the scene's runner (the object tagged "Player") when
   // it has none yet; meant to run before every frame, so each scene loaded
@@ -58,6 +63,7 @@ class AutoPlayer : public Component {
   void PictureTrack(JumpPlanner& planner) const;
   bool MustJumpNow() const;
   bool TryKick();
+  void BuyPowerUps();
   Vec3 KickOver(const Threat& threat, Vec3 from) const;
   Vec3 FootAtKick() const;
   bool BallAtFoot() const;
@@ -66,6 +72,7 @@ class AutoPlayer : public Component {
   bool TapToward(Vec3 from, Vec3 dir);
   void PressJump();
   void OnWinPanel();
+  void OnLosePanel();
 
   Player* player_ = nullptr;
   LevelManager* level_ = nullptr;
@@ -75,7 +82,9 @@ class AutoPlayer : public Component {
   float kickCooldown_ = 0.f;
   float kickPending_ = 0.f;  // seconds until the kick asked for has come
   float winPanelFor_ = 0.f;  // seconds the win panel has been up
+  float lostFor_ = 0.f;      // seconds since the lose panel came up, or since the last press on it
   bool nextPressed_ = false;
+  const GameObject* pressed_ = nullptr;  // the power-up button pressed last
 };
 
 }  // namespace dd

@@ -20,6 +20,15 @@ void JumpPlanner::Set(const Runner& runner, std::vector<Box> track) {
   horizon_ = static_cast<int>(kLookAhead / runner.step);
 }
 
+void JumpPlanner::KeepNearest() {
+  const Box* nearest = nullptr;
+  for (const Box& b : track_)
+    if (b.right + runner_.right > runner_.x && (!nearest || b.left < nearest->left)) nearest = &b;
+  std::vector<Box> kept;
+  if (nearest) kept.push_back(*nearest);
+  Set(runner_, std::move(kept));
+}
+
 int JumpPlanner::AirSteps() const {
   State s{runner_.x, runner_.groundTop + runner_.below, 0.f, 0, true};
   JumpPlanner flat = *this;

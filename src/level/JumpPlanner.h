@@ -47,6 +47,9 @@ class JumpPlanner {
   int LatestJump(int jumps = 3);
   static constexpr int kNoJumpNeeded = 1 << 20;
 
+  // Leaves in the picture only the nearest thing ahead of him.
+  void KeepNearest();
+
   // The steps a jump keeps him in the air, landing on the ground.
   int AirSteps() const;
 
