@@ -7,7 +7,7 @@ namespace dd {
 
 namespace {
 
-struct Table {
+struct AdWordsTable {
   const char* title;
   const char* cardTop;
   const char* cardBottom;
@@ -17,11 +17,11 @@ struct Table {
   const char* countdownUnit;
 };
 
-constexpr Table kEnglish{"Advertisement", "Test advertisement", "Close it to get back to the game", "Close",
-                         "Reward earned", "Your reward in", "s"};
+constexpr AdWordsTable kEnglishAdWords{"Advertisement", "Test advertisement", "Close it to get back to the game",
+                                      "Close", "Reward earned", "Your reward in", "s"};
 // In logical order, before shaping.
-constexpr Table kArabic{"إعلان", "إعلان تجريبي", "أغلقه لتعود إلى اللعبة", "إغلاق", "حصلت على المكافأة",
-                        "مكافأتك بعد", "ثوان"};
+constexpr AdWordsTable kArabicAdWords{"إعلان", "إعلان تجريبي", "أغلقه لتعود إلى اللعبة", "إغلاق",
+                                     "حصلت على المكافأة", "مكافأتك بعد", "ثوان"};
 
 std::string Shape(const char* line) { return ShapeArabic(line, ArabicShapeOptions{false, true}); }
 
@@ -31,21 +31,21 @@ AdOverlayWords AdOverlayWords::In(bool arabic) {
   AdOverlayWords w;
   w.arabic = arabic;
   if (!arabic) {
-    w.title = kEnglish.title;
-    w.card = std::string(kEnglish.cardTop) + "\n" + kEnglish.cardBottom;
-    w.close = kEnglish.close;
-    w.rewardEarned = kEnglish.rewardEarned;
-    w.countdown_ = kEnglish.countdown;
-    w.countdownUnit_ = kEnglish.countdownUnit;
+    w.title = kEnglishAdWords.title;
+    w.card = std::string(kEnglishAdWords.cardTop) + "\n" + kEnglishAdWords.cardBottom;
+    w.close = kEnglishAdWords.close;
+    w.rewardEarned = kEnglishAdWords.rewardEarned;
+    w.countdown_ = kEnglishAdWords.countdown;
+    w.countdownUnit_ = kEnglishAdWords.countdownUnit;
     return w;
   }
-  w.title = Shape(kArabic.title);
+  w.title = Shape(kArabicAdWords.title);
   // Each line is shaped on its own, so the card reads top to bottom.
-  w.card = Shape(kArabic.cardTop) + "\n" + Shape(kArabic.cardBottom);
-  w.close = Shape(kArabic.close);
-  w.rewardEarned = Shape(kArabic.rewardEarned);
-  w.countdown_ = Shape(kArabic.countdown);
-  w.countdownUnit_ = Shape(kArabic.countdownUnit);
+  w.card = Shape(kArabicAdWords.cardTop) + "\n" + Shape(kArabicAdWords.cardBottom);
+  w.close = Shape(kArabicAdWords.close);
+  w.rewardEarned = Shape(kArabicAdWords.rewardEarned);
+  w.countdown_ = Shape(kArabicAdWords.countdown);
+  w.countdownUnit_ = Shape(kArabicAdWords.countdownUnit);
   return w;
 }
 

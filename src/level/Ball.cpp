@@ -2,6 +2,7 @@
 
 #include "core/SoundManager.h"
 #include "level/CoinPickup.h"
+#include "level/Explosion.h"
 #include "level/LevelManager.h"
 #include "platform/animation.h"
 #include "platform/fields.h"
@@ -11,7 +12,6 @@ namespace dd {
 namespace {
 constexpr Vec2 kEnemyBlast{190000.f, 600.f};
 constexpr float kEnemyRemoval = 0.2f;
-constexpr float kExplosionLife = 1.f;
 constexpr Vec2 kCoinFling{75.f, 450.f};  // the ball flings a coin lower than the runner does
 }  // namespace
 

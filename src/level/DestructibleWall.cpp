@@ -6,7 +6,7 @@ namespace dd {
 
 namespace {
 constexpr float kPiecesLife = 0.5f;
-constexpr float kExplosionLife = 1.5f;
+constexpr float kWallExplosionLife = 1.5f;
 }  // namespace
 
 void DestructibleWall::Describe(ClassBuilder<DestructibleWall>& c) {
@@ -18,7 +18,7 @@ void DestructibleWall::OnCollisionEnter2D(const Collision2D& collision) {
   if (!collision.gameObject || !collision.gameObject->CompareTag("ReadyBall")) return;
   const Vec3 at = transform().position();
   if (DestructibleWallPrefab) world().Destroy(world().Instantiate(*DestructibleWallPrefab, at, Quat{}), kPiecesLife);
-  if (ExplotionPrefab) world().Destroy(world().Instantiate(*ExplotionPrefab, at, Quat{}), kExplosionLife);
+  if (ExplotionPrefab) world().Destroy(world().Instantiate(*ExplotionPrefab, at, Quat{}), kWallExplosionLife);
   world().Destroy(gameObject());
 }
 

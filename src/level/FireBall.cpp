@@ -1,13 +1,10 @@
 #include "level/FireBall.h"
 
 #include "core/SoundManager.h"
+#include "level/Explosion.h"
 #include "platform/fields.h"
 
 namespace dd {
-
-namespace {
-constexpr float kExplosionLife = 1.f;
-}  // namespace
 
 void FireBall::Describe(ClassBuilder<FireBall>& c) { c.Field("explotsionPrefabe", &FireBall::explotsionPrefabe); }
 

@@ -3,6 +3,7 @@
 #include "platform/fields.h"
 
 #include "core/SoundManager.h"
+#include "level/Explosion.h"
 #include "level/LevelManager.h"
 
 namespace dd {
@@ -10,7 +11,6 @@ namespace dd {
 namespace {
 constexpr float kBlastRadius = 8.f;
 constexpr Vec2 kKnockBack{-5000.f, 5000.f};  // back and up
-constexpr float kExplosionLife = 1.f;
 
 // The knock-back goes to the other body, when it has one.
 void KnockBack(const Collision2D& c) {
