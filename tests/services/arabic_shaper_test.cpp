@@ -111,7 +111,10 @@ TEST(FontCoverage, TellsWhichCharactersAFontLacks) {
   std::string missing = "stale";
   EXPECT_TRUE(FontCovers(fonts + "NotoSansArabic-Regular.ttf", shaped + "\n" + shaped, &missing));
   EXPECT_EQ(missing, "");
-  EXPECT_TRUE(FontCovers(fonts + "DejaVuSans.ttf", shaped, &missing)) << missing;
+  // The Latin font draws the English texts only: it keeps nothing of the Arabic script.
+  EXPECT_TRUE(FontCovers(fonts + "DejaVuSans.ttf", "Score: 123", &missing)) << missing;
+  EXPECT_FALSE(FontCovers(fonts + "DejaVuSans.ttf", u8"a\uFEDF1", &missing));
+  EXPECT_EQ(missing, "U+FEDF");
 
   // The Arabic font has no Latin letters and no zero-width filler.
   EXPECT_FALSE(FontCovers(fonts + "NotoSansArabic-Regular.ttf", u8"ab\uFEFF\u0642a", &missing));
