@@ -1,0 +1,58 @@
+// The autoplay meets each of the level's hazards on its own, at every
+// level's pace, and gets past it with the ball still in play: each hazard
+// is a copy of the shipped template, put where the game puts it (the
+// spawner's heights, the segments' spots), a little way ahead of the runner.
+#include <string>
+#include <tuple>
+
+#include "level/AutoPlayer.h"
+#include "level_fixture.h"
+
+namespace dd::test {
+namespace {
+
+struct Hazard {
+  const char* name;
+  float ahead;  // units ahead of the runner
+  float y;      // where it is put
+};
+
+// The spawner's heights (a bridge at its lowest and highest, a fire grill
+// dropped from on high) and the segments' barrel and wall spots.
+const Hazard kHazards[] = {
+    {"bag", 70.f, 14.88035f},       {"bag2", 70.f, 15.63002f},   {"BridgeStone", 80.f, 16.f},
+    {"BridgeStone", 80.f, 19.f},    {"FireGrill", 60.f, 40.f},   {"Barrel", 70.f, 14.15f},
+    {"BarrelStack", 70.f, 14.15f},  {"BrickWall", 70.f, 14.3f},
+};
+
+class AutoplayHazardsTest : public SceneFixture,
+                            public ::testing::WithParamInterface<std::tuple<const char*, Hazard>> {};
+
+TEST_P(AutoplayHazardsTest, TheAutoplayGetsPastItWithTheBall) {
+  const auto& [level, hazard] = GetParam();
+  Open(TestRecord().text(), level);
+  lm->CancelInvoke();  // nothing else in the way
+  AutoPlayer::AttachTo(tw.world());
+  GameObject* original = tw->FindTemplate(hazard.name);
+  ASSERT_NE(original, nullptr) << hazard.name;
+  const float at = RunnerAt().x + hazard.ahead;
+  tw->Instantiate(*original, Vec3{at, hazard.y, RunnerAt().z});
+  // Until the runner is well past it: a few seconds at any level's pace.
+  for (int f = 0; f < 360 && RunnerAt().x < at + 40.f && !Shown(lm->PanelLose); ++f) tw.Step();
+  EXPECT_FALSE(Shown(lm->PanelLose)) << "ball " << lm->BallDistance << " m away";
+  EXPECT_GT(RunnerAt().x, at + 40.f);
+  // The ball came past it too, and is still in play (the gauge's end loses).
+  EXPECT_GT(lm->ball->transform().position().x, at);
+  EXPECT_LT(lm->BallDistance, lm->slider->maxValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayHazardsTest,
+                         ::testing::Combine(::testing::Values("1", "2", "3", "4", "5"), ::testing::ValuesIn(kHazards)),
+                         [](const auto& info) {
+                           const Hazard& h = std::get<1>(info.param);
+                           return std::string("Level") + std::get<0>(info.param) + "_" + h.name + "_" +
+                                  std::to_string(static_cast<int>(h.y));
+                         });
+
+}  // namespace
+}  // namespace dd::test
