@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SceneNames.h"
+#include "core/Shown.h"
 #include "level/DestructibleWall.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
@@ -20,7 +22,6 @@ namespace dd {
 
 namespace {
 constexpr float kEnjoyWin = 1.5f;   // seconds on a win panel before the next level
-constexpr const char* kLastLevel = "5";
 constexpr float kReadLoss = 1.f;  // seconds on a lose panel (or its ad) before acting
 constexpr const char* kAdClose = "Close";  // the close button of a shown ad
 constexpr float kKickRest = 2.f;   // seconds between two kicks
@@ -108,11 +109,11 @@ void AutoPlayer::Update() {
     releasePending_ = false;
   }
   if (!player_ || !level_ || !foot_ || !player_->Ball) return;
-  if (level_->PanelWin && level_->PanelWin->activeInHierarchy()) {
+  if (Shown(level_->PanelWin)) {
     OnWinPanel();
     return;
   }
-  if (level_->PanelLose && level_->PanelLose->activeInHierarchy()) {
+  if (Shown(level_->PanelLose)) {
     OnLosePanel();
     return;
   }
@@ -279,7 +280,7 @@ void AutoPlayer::BuyPowerUps() {
   const std::pair<GameObject*, int> offers[] = {{level_->SuperJumpButton, LevelManager::kSuperJumpPrice},
                                                  {level_->FireBallButton, LevelManager::kFireBallPrice}};
   for (const auto& [button, price] : offers) {
-    if (!button || !button->activeInHierarchy() || button == pressed_) continue;
+    if (!Shown(button) || button == pressed_) continue;
     if (level_->Coin - price < keepCoins) continue;
     if (QueueClick(world(), button->Path())) {
       pressed_ = button;  // the button hides once the power-up is bought
@@ -338,7 +339,7 @@ void AutoPlayer::OnLosePanel() {
       return;
     }
   }
-  if (level_->SaveMeButton && level_->SaveMeButton->activeInHierarchy() && QueueClick(world(), level_->SaveMeButton->Path()))
+  if (Shown(level_->SaveMeButton) && QueueClick(world(), level_->SaveMeButton->Path()))
     ++secondChances;
 }
 
@@ -346,7 +347,7 @@ void AutoPlayer::OnLosePanel() {
 // panel's own button; the last level's panel (new levels coming soon) is
 // where the game ends, so there it stays.
 void AutoPlayer::OnWinPanel() {
-  if (nextPressed_ || world().activeSceneName() == kLastLevel) return;
+  if (nextPressed_ || world().activeSceneName() == scenes::Level(scenes::kLastLevel)) return;
   winPanelFor_ += world().time().unscaledDeltaTime;
   if (winPanelFor_ < kEnjoyWin) return;
   for (GameObject* o : world().Objects()) {
