@@ -2,7 +2,10 @@
 # configured, written once so both scripts share one AddressSanitizer build.
 # clang, -O1 (readable reports, quick to compile) and line tables only (all a
 # report's stack needs).
-sanitizer_build=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" -DDD_WERROR=ON -DDD_BENCH=OFF)
+# The compiler is named on the command line, not only in CC/CXX: a folder an
+# older script configured with g++ is then set up afresh for clang (CMake
+# empties its cache when the compiler changes) instead of keeping g++.
+sanitizer_build=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" -DDD_WERROR=ON -DDD_BENCH=OFF)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, with libFuzzer's coverage
 # hooks so the fuzz targets build in the same folder as the tests.
