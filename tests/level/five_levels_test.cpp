@@ -22,7 +22,7 @@ class FiveLevelsTest : public SceneFixture {
 };
 
 TEST_F(FiveLevelsTest, EachLevelHasItsOwnLookTrackAndPaceAndTheTargetRises) {
-  std::set<std::string> looks, tracks, paces;
+  std::set<std::string> looks, pictures, tracks, paces;
   int lastTarget = 0;
   for (const char* level : {"1", "2", "3", "4", "5"}) {
     SCOPED_TRACE(std::string("level ") + level);
@@ -33,8 +33,10 @@ TEST_F(FiveLevelsTest, EachLevelHasItsOwnLookTrackAndPaceAndTheTargetRises) {
     lastTarget = lm->TargetScore;
     const Camera* camera = Camera::main(tw.world());
     const SpriteRenderer& backdrop = Scenery("Stadium");
-    looks.insert((backdrop.sprite ? backdrop.sprite->name : std::string("none")) + " " + Tint(backdrop.color) + " " +
-                 Tint(camera->backgroundColor) + " " + Tint(Scenery("Sky").color));
+    const std::string picture = backdrop.sprite ? backdrop.sprite->name : std::string("none");
+    pictures.insert(picture);
+    looks.insert(picture + " " + Tint(backdrop.color) + " " + Tint(camera->backgroundColor) + " " +
+                 Tint(Scenery("Sky").color));
     // Its own track, one of the five, is the one that plays.
     EXPECT_EQ(trace.Count(lm->music), 1);
     tracks.insert(lm->music);
@@ -42,6 +44,8 @@ TEST_F(FiveLevelsTest, EachLevelHasItsOwnLookTrackAndPaceAndTheTargetRises) {
                  std::to_string(lm->timeCoin) + " " + std::to_string(lm->BlocklPrefabs.size()));
   }
   EXPECT_EQ(looks.size(), 5u) << "a backdrop of its own for each level";
+  // At most the night match shares a picture: the day stadium's, under its floodlights.
+  EXPECT_GE(pictures.size(), 4u) << "the other levels each have a picture of their own";
   EXPECT_EQ(tracks, (std::set<std::string>{"Music1", "Music2", "Music3", "Music4", "Music5"}));
   EXPECT_EQ(paces.size(), 5u) << "no two levels run at the same pace";
 }
