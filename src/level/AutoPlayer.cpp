@@ -76,6 +76,12 @@ bool IsThreat(const GameObject& o, float ballX, bool ballInFlight = false) {
   return o.GetComponent<DestructibleWall>() &&
          (ballInFlight || ballX > o.transform().position().x - ExtentOf(o).halfWidth);
 }
+
+// Anything the scans may look at: what can be a threat, or a wall.
+bool MayStandInTheWay(const GameObject& o) {
+  return o.CompareTag("Block") || o.CompareTag("enemy") || o.GetComponent<barrelFire>() ||
+         o.GetComponent<DestructibleWall>();
+}
 }  // namespace
 
 void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
@@ -118,6 +124,7 @@ void AutoPlayer::Update() {
     return;
   }
   lostFor_ = 0.f;
+  hazardsListed_ = false;
   const float dt = world().time().deltaTime;
   if (dt <= 0.f) return;  // paused
   kickCooldown_ -= dt;
@@ -155,8 +162,8 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
   const float ballX = player_->Ball->transform().position().x;
   const bool inFlight = player_->Ball->CompareTag("Ball");
   std::vector<JumpPlanner::Box> track;
-  for (GameObject* o : world().Objects()) {
-    if (!o->activeInHierarchy() || o->isDestroying() || !IsThreat(*o, ballX, inFlight)) continue;
+  for (GameObject* o : Hazards()) {
+    if (!IsThreat(*o, ballX, inFlight)) continue;
     const Extent e = ExtentOf(*o);
     const float x = o->transform().position().x;
     if (x + e.halfWidth < at.x - kBehind || x - e.halfWidth > at.x + kPictured) continue;
@@ -233,8 +240,8 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from) const {
 bool AutoPlayer::FindThreat(float fromX, Threat& out) const {
   const float ballX = player_->Ball->transform().position().x;
   bool found = false;
-  for (GameObject* o : world().Objects()) {
-    if (!o->activeInHierarchy() || o->isDestroying() || !IsThreat(*o, ballX)) continue;
+  for (GameObject* o : Hazards()) {
+    if (!IsThreat(*o, ballX)) continue;
     const Extent e = ExtentOf(*o);
     const float nearEdge = o->transform().position().x - e.halfWidth;
     if (nearEdge < fromX - 0.5f) continue;
@@ -307,12 +314,24 @@ Vec3 AutoPlayer::FootAtKick() const {
 // send the ball at it rather than over what comes after.
 bool AutoPlayer::WallBefore(float x) const {
   const float ballX = player_->Ball->transform().position().x;
-  for (GameObject* o : world().Objects()) {
-    if (!o->activeInHierarchy() || o->isDestroying() || !o->GetComponent<DestructibleWall>()) continue;
+  for (GameObject* o : Hazards()) {
+    if (!o->GetComponent<DestructibleWall>()) continue;
     const float wallX = o->transform().position().x - ExtentOf(*o).halfWidth;
     if (wallX > ballX && wallX < x && wallX - ballX < kWallCalm) return true;
   }
   return false;
+}
+
+// The live obstacles, enemies, barrels and walls, in the world's order. The
+// scans of one frame all see the world as it stood at its first one: the
+// autoplay's presses and taps only reach the game in the next frame.
+const std::vector<GameObject*>& AutoPlayer::Hazards() const {
+  if (hazardsListed_) return hazards_;
+  hazards_.clear();
+  for (GameObject* o : world().Objects())
+    if (o->activeInHierarchy() && !o->isDestroying() && MayStandInTheWay(*o)) hazards_.push_back(o);
+  hazardsListed_ = true;
+  return hazards_;
 }
 
 float AutoPlayer::HalfWidth() const {

@@ -12,6 +12,8 @@
 // them before the next frame, as a player's own taps come; the release
 // follows a frame later. Its button presses go through the UI's click queue.
 // Main thread only.
+#include <vector>
+
 #include "level/JumpPlanner.h"
 #include "platform/scene.h"
 
@@ -68,6 +70,7 @@ class AutoPlayer : public Component {
   Vec3 FootAtKick() const;
   bool BallAtFoot() const;
   bool WallBefore(float x) const;
+  const std::vector<GameObject*>& Hazards() const;
   float HalfWidth() const;  // of the runner
   bool TapToward(Vec3 from, Vec3 dir);
   void PressJump();
@@ -85,6 +88,9 @@ class AutoPlayer : public Component {
   float lostFor_ = 0.f;      // seconds since the lose panel came up, or since the last press on it
   bool nextPressed_ = false;
   const GameObject* pressed_ = nullptr;  // the power-up button pressed last
+  // What the scans of this frame look through, listed at the first of them.
+  mutable std::vector<GameObject*> hazards_;
+  mutable bool hazardsListed_ = false;
 };
 
 }  // namespace dd
