@@ -289,7 +289,7 @@ void World::RunPendingStarts() {
 }
 
 template <class F>
-void World::ForEachLive(F&& f) {
+void World::ForEachLive(unsigned hook, F&& f) {
   const size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
     GameObject* o = objects_[i].get();
@@ -297,7 +297,9 @@ void World::ForEachLive(F&& f) {
     const size_t m = o->components_.size();
     for (size_t k = 0; k < m && !o->destroying_; ++k) {
       Component* c = o->components_[k].get();
-      if (c->live_ && c->started_ && !c->destroyed_) f(*c);
+      if (!c->live_ || !c->started_ || c->destroyed_) continue;
+      if (c->hooks_ == Component::kHooksUnknown) c->hooks_ = static_cast<unsigned char>(c->FrameHooks());
+      if (c->hooks_ & hook) f(*c);
     }
   }
 }
@@ -333,7 +335,7 @@ void World::RunFixedSteps() {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive(Component::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     physics_->Step(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
@@ -343,11 +345,11 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdates() {
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(Component::kUpdate, [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdates() {
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(Component::kLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::RunTimers() {

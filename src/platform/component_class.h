@@ -4,6 +4,7 @@
 // lists themselves (Describe bodies) are written in the component's .cpp
 // file, which includes "platform/fields.h".
 #include <stdexcept>
+#include <typeinfo>
 #include <string>
 #include <utility>
 
@@ -60,4 +61,8 @@ class SceneError : public std::runtime_error {
  public:                                                                        \
   static constexpr const char* kClassName = #T;                                 \
   const ::dd::ClassInfo& Class() const override { return ::dd::ClassOf<T>(); } \
-  static void Describe(::dd::ClassBuilder<T>& c);
+  static void Describe(::dd::ClassBuilder<T>& c);                               \
+  unsigned FrameHooks() const override {                                        \
+    if (typeid(*this) != typeid(T)) return ::dd::Component::FrameHooks();      \
+    return ::dd::Component::HooksOf(&T::FixedUpdate, &T::Update, &T::LateUpdate); \
+  }

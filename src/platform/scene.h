@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -169,6 +170,20 @@ class Component {
 
   virtual const ClassInfo& Class() const = 0;
 
+  // Which of FixedUpdate, Update and LateUpdate the class has of its own
+  // (kFixedUpdate | kUpdate | kLateUpdate): the world calls only those every
+  // frame. DD_COMPONENT works it out from the class; a class without it is
+  // called for all three.
+  enum FrameHook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  virtual unsigned FrameHooks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
+  // A hook still Component's own (taken as &T::Update) does nothing.
+  template <class F, class U, class L>
+  static constexpr unsigned HooksOf(F, U, L) {
+    using None = void (Component::*)();
+    return (std::is_same_v<F, None> ? 0u : kFixedUpdate) | (std::is_same_v<U, None> ? 0u : kUpdate) |
+           (std::is_same_v<L, None> ? 0u : kLateUpdate);
+  }
+
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const { return owner_->transform(); }
   World& world() const { return owner_->world(); }
@@ -218,6 +233,8 @@ class Component {
   bool live_ = false;  // enabled and active in hierarchy, OnEnable has run
   bool started_ = false;
   bool destroyed_ = false;
+  unsigned char hooks_ = kHooksUnknown;  // FrameHooks(), asked the first time a frame reaches it
+  static constexpr unsigned char kHooksUnknown = 0x80;
 };
 
 // The platform services a world reaches. Not owned.
@@ -340,7 +357,7 @@ class World {
   void SwitchSceneIfAsked();
   void ClearScene();
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(unsigned hook, F&& f);
   GameObject& CopyTree(const GameObject& src, GameObject* parent, bool staged,
                        std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 

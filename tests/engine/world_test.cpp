@@ -23,6 +23,27 @@ class Marked : public Marker, public Component {
 };
 void Marked::Describe(ClassBuilder<Marked>&) {}
 
+// Frame hooks reached through a base, or by a class without DD_COMPONENT of its own.
+std::vector<std::string>& HookLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+class Steady : public Component {
+  DD_COMPONENT(Steady)
+ protected:
+  void Update() override { HookLog().push_back(gameObject().name() + ".Update"); }
+};
+void Steady::Describe(ClassBuilder<Steady>&) {}
+class SteadyToo : public Steady {  // its Update is its base's
+  DD_COMPONENT(SteadyToo)
+};
+void SteadyToo::Describe(ClassBuilder<SteadyToo>&) {}
+class Unlisted : public Steady {  // no DD_COMPONENT: asks its base's class
+ protected:
+  void FixedUpdate() override { HookLog().push_back(gameObject().name() + ".FixedUpdate"); }
+  void LateUpdate() override { HookLog().push_back(gameObject().name() + ".LateUpdate"); }
+};
+
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,6 +58,17 @@ class WorldTest : public ::testing::Test {
   }
   TestWorld tw;
 };
+
+TEST_F(WorldTest, EveryFrameHookAClassHasIsCalledWhereverItComesFrom) {
+  World& w = tw.world();
+  w.CreateObject("S").AddComponent<Steady>();
+  w.CreateObject("T").AddComponent<SteadyToo>();
+  w.CreateObject("U").AddComponent<Unlisted>();
+  HookLog().clear();
+  tw.Step(2, 0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"U.FixedUpdate", "S.Update", "T.Update", "U.Update", "U.LateUpdate",
+                                                 "U.FixedUpdate", "S.Update", "T.Update", "U.Update", "U.LateUpdate"}));
+}
 
 TEST_F(WorldTest, LifecycleRunsInFrameOrderAcrossObjects) {
   World& w = tw.world();
