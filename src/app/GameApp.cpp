@@ -8,6 +8,7 @@
 
 #include "app/AllComponents.h"
 #include "app/Desktop.h"
+#include "app/FrameTimes.h"
 #include "app/InputRecorder.h"
 #include "app/LogFile.h"
 #include "app/TraceWriter.h"
@@ -63,6 +64,7 @@ struct GameApp::Parts {
 
   Uint64 lastTick = 0;     // start of the previous frame, window mode
   Uint64 frameStart = 0;
+  FrameTimes frameTimes;  // window mode: each frame's cost before its wait
   bool neverSleep = false;
 };
 
@@ -258,6 +260,7 @@ void GameApp::Pace() {
   const int rate = p.app->targetFrameRate > 0 ? p.app->targetFrameRate : kDefaultFrameRate;
   const double period = 1.0 / rate;
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - p.frameStart) / SDL_GetPerformanceFrequency();
+  p.frameTimes.Add(1000.0 * spent);
   if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 }
 
@@ -276,6 +279,9 @@ void GameApp::NoteQuit(const std::string& reason) { TraceEvent("quit", Json{{"re
 int GameApp::Finish() {
   Parts& p = *parts_;
   World& w = *p.world;
+  // How fast the frames were drawn; a headless run's frames are not timed,
+  // so its trace stays the same from run to run.
+  if (!options_.headless) TraceEvent("frames", p.frameTimes.Report());
   if (p.recorder) {
     p.recorder->Detach();
     if (!p.recorder->Close()) {
