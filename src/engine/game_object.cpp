@@ -17,6 +17,12 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+void GameObject::SetTag(std::string t) {
+  if (tag_ == t) return;
+  tag_ = std::move(t);
+  ++world_.layout_;
+}
+
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
@@ -27,6 +33,7 @@ Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  ++world_.layout_;
   if (!staged_ && !template_ && !destroying_ && activeInHierarchy()) {
     if (world_.creating_ > 0) {
       // Added while its scene is being created: it is created now and

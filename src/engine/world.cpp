@@ -48,6 +48,7 @@ World::~World() {
 
 GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
+  ++layout_;
   GameObject& o = *objects_.back();
   byId_[o.id()] = &o;
   if (parent) o.transform().SetParent(&parent->transform(), false);
@@ -142,6 +143,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
       s->template_ = false;
       byId_[s->id()] = s.get();
       objects_.push_back(std::move(s));
+      ++layout_;
     }
   }
   staged_.erase(std::remove(staged_.begin(), staged_.end(), nullptr), staged_.end());
@@ -433,6 +435,7 @@ void World::DestroyComponentNow(Component& c) {
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
   auto& list = o.components_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
+  ++layout_;
 }
 
 void World::DestroyNow(GameObject& root) { DestroyAllNow({&root}); }
@@ -486,6 +489,7 @@ void World::DestroyAllNow(const std::vector<GameObject*>& roots) {
   for (GameObject* o : all) byId_.erase(o->id());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& p) { return dead.count(p.get()) > 0; }),
                  objects_.end());
+  ++layout_;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -536,6 +540,7 @@ void World::CommitStaged(std::vector<GameObject*> roots, std::vector<GameObject*
     } else {
       byId_[s->id()] = s.get();
       objects_.push_back(std::move(s));
+      ++layout_;
     }
   }
   staged_.clear();

@@ -327,9 +327,15 @@ bool AutoPlayer::WallBefore(float x) const {
 // autoplay's presses and taps only reach the game in the next frame.
 const std::vector<GameObject*>& AutoPlayer::Hazards() const {
   if (hazardsListed_) return hazards_;
+  if (inTheWayVersion_ != world().layoutVersion()) {
+    inTheWay_.clear();
+    for (GameObject* o : world().Objects())
+      if (MayStandInTheWay(*o)) inTheWay_.push_back(o);
+    inTheWayVersion_ = world().layoutVersion();
+  }
   hazards_.clear();
-  for (GameObject* o : world().Objects())
-    if (o->activeInHierarchy() && !o->isDestroying() && MayStandInTheWay(*o)) hazards_.push_back(o);
+  for (GameObject* o : inTheWay_)
+    if (o->activeInHierarchy() && !o->isDestroying()) hazards_.push_back(o);
   hazardsListed_ = true;
   return hazards_;
 }

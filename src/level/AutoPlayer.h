@@ -12,6 +12,7 @@
 // them before the next frame, as a player's own taps come; the release
 // follows a frame later. Its button presses go through the UI's click queue.
 // Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "level/JumpPlanner.h"
@@ -88,9 +89,13 @@ class AutoPlayer : public Component {
   float lostFor_ = 0.f;      // seconds since the lose panel came up, or since the last press on it
   bool nextPressed_ = false;
   const GameObject* pressed_ = nullptr;  // the power-up button pressed last
-  // What the scans of this frame look through, listed at the first of them.
+  // What the scans of this frame look through, listed at the first of them,
+  // from the objects that can stand in the way, listed again only when the
+  // world's objects, components or tags change.
   mutable std::vector<GameObject*> hazards_;
   mutable bool hazardsListed_ = false;
+  mutable std::vector<GameObject*> inTheWay_;
+  mutable uint64_t inTheWayVersion_ = ~uint64_t{0};
 };
 
 }  // namespace dd

@@ -98,7 +98,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  void SetTag(std::string t);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return active_; }
@@ -277,6 +277,11 @@ class World {
   GameObject* FindByPath(const std::string& path) const;  // "$Name/..." for templates
   GameObject* FindTemplate(const std::string& name) const;
   std::vector<GameObject*> Objects() const;  // live, in creation order
+  // Changes whenever an object joins or leaves the world, a component is
+  // added or removed, or a tag changes: what is listed by tag or component
+  // against one value stays right while the value holds (being switched
+  // off or asked to go does not change it).
+  uint64_t layoutVersion() const { return layout_; }
   size_t ObjectCount() const { return objects_.size(); }
   bool IsAlive(uint64_t objectId) const;
 
@@ -372,6 +377,7 @@ class World {
   uint64_t nextTimerSeq_ = 1;
   double fixedAccumulator_ = 0.0;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t layout_ = 0;  // layoutVersion()
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<std::unique_ptr<GameObject>> staged_;
   std::unordered_map<uint64_t, GameObject*> byId_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/AllComponents.h"
 #include "platform/fields.h"
@@ -68,6 +69,35 @@ TEST_F(WorldTest, EveryFrameHookAClassHasIsCalledWhereverItComesFrom) {
   tw.Step(2, 0.02f);
   EXPECT_EQ(HookLog(), (std::vector<std::string>{"U.FixedUpdate", "S.Update", "T.Update", "U.Update", "U.LateUpdate",
                                                  "U.FixedUpdate", "S.Update", "T.Update", "U.Update", "U.LateUpdate"}));
+}
+
+TEST_F(WorldTest, TheLayoutVersionMovesWithObjectsComponentsAndTagsOnly) {
+  World& w = tw.world();
+  GameObject& a = w.CreateObject("A");
+  GameObject& b = w.CreateObject("B", &a);
+  Probe* probe = &b.AddComponent<Probe>();
+  tw.Step(1, 0.02f);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  } cases[] = {
+      {"an object made", [&] { w.CreateObject("C"); }, true},
+      {"a component added", [&] { a.AddComponent<Probe>(); }, true},
+      {"a tag changed", [&] { b.SetTag("Block"); }, true},
+      {"the same tag again", [&] { b.SetTag("Block"); }, false},
+      {"switched off", [&] { a.SetActive(false); }, false},
+      {"switched on", [&] { a.SetActive(true); }, false},
+      {"moved", [&] { b.transform().SetPosition({3, 4, 0}); }, false},
+      {"a frame", [&] { tw.Step(1, 0.02f); }, false},
+      {"a component removed", [&] { w.Destroy(*probe); tw.Step(1, 0.02f); }, true},
+      {"an object destroyed", [&] { w.Destroy(a); tw.Step(1, 0.02f); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = w.layoutVersion();
+    c.change();
+    EXPECT_EQ(w.layoutVersion() != before, c.moves) << c.what;
+  }
 }
 
 TEST_F(WorldTest, LifecycleRunsInFrameOrderAcrossObjects) {
