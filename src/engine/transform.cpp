@@ -18,14 +18,26 @@ uint64_t Transform::version() const {
   return v;
 }
 
+// Below a parent, the world placement is worked out again only after this
+// transform or one above it has changed.
+void Transform::WorkOutWorld() const {
+  const uint64_t v = version();
+  if (v == worldAt_) return;
+  worldPosition_ = parent_->position() + parent_->rotation().Rotate(localPosition_);
+  worldRotation_ = parent_->rotation() * localRotation_;
+  worldAt_ = v;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->position() + parent_->rotation().Rotate(localPosition_);
+  WorkOutWorld();
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
   if (!parent_) return localRotation_;
-  return parent_->rotation() * localRotation_;
+  WorkOutWorld();
+  return worldRotation_;
 }
 
 void Transform::SetPosition(Vec3 world) {

@@ -125,6 +125,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
   GameObject& copy = CopyTree(original, nullptr, true, pairs);
   copy.transform().localPosition_ = original.transform().position();
   copy.transform().localRotation_ = original.transform().rotation();
+  copy.transform().Touch();
   copy.SetName(original.name() + "(Clone)");
   PairMap map(pairs);
   for (const auto& [from, to] : pairs) {

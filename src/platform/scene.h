@@ -84,6 +84,12 @@ class Transform {
   Quat localRotation_{};
   uint64_t version_ = 0;
   void Touch();
+  // The world position and rotation as last worked out, good while
+  // version() is still `worldAt_`. Main thread only, like every transform.
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable uint64_t worldAt_ = ~uint64_t{0};
+  void WorkOutWorld() const;
 };
 
 class GameObject {
