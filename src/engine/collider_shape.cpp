@@ -39,6 +39,31 @@ bool IsConvex(const std::vector<Vec2>& pts) {
 }
 }  // namespace
 
+void ColliderInputs::Take(const Collider2D& c, ColliderInputs& out) {
+  out.offset = c.offset;
+  out.size = Vec2{};
+  out.radius = 0.f;
+  out.points.clear();
+  if (auto* circle = ComponentCast<CircleCollider2D>(&c)) {
+    out.kind = 1;
+    out.radius = circle->radius;
+  } else if (auto* box = ComponentCast<BoxCollider2D>(&c)) {
+    out.kind = 2;
+    out.size = box->size;
+  } else if (auto* poly = ComponentCast<PolygonCollider2D>(&c)) {
+    out.kind = 3;
+    out.points = poly->points;
+  } else {
+    out.kind = 0;
+  }
+}
+
+uint64_t PoseVersion(const Transform& colliderObject, const Transform* bodyObject) {
+  uint64_t v = 0;
+  for (const Transform* t = &colliderObject; t && t != bodyObject; t = t->parent()) v = std::max(v, t->ownVersion());
+  return v;
+}
+
 float AngleAboutZ(Quat q) { return 2.f * std::atan2(q.z, q.w); }
 
 Pose2D PoseOnBody(const Transform& colliderObject, const Transform* bodyObject) {

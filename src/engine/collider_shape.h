@@ -50,6 +50,25 @@ class ColliderShape {
   std::array<Vec2, b2_maxPolygonVertices> points_{};  // the centre of a circle, or the polygon's corners
 };
 
+// Everything of a collider its shape is built from, as it stood: a shape
+// built from equal inputs at an equal pose is the same shape.
+struct ColliderInputs {
+  int kind = 0;  // 1 circle, 2 box, 3 polygon, 0 none of them
+  Vec2 offset, size;
+  float radius = 0.f;
+  std::vector<Vec2> points;
+  static void Take(const Collider2D& c, ColliderInputs& out);
+  bool operator==(const ColliderInputs& o) const {
+    return kind == o.kind && offset == o.offset && size == o.size && radius == o.radius && points == o.points;
+  }
+  bool operator!=(const ColliderInputs& o) const { return !(*this == o); }
+};
+
+// The newest own version of the transforms from `colliderObject` up to, but
+// not including, `bodyObject`: what PoseOnBody reads has not changed while
+// this has not.
+uint64_t PoseVersion(const Transform& colliderObject, const Transform* bodyObject);
+
 // Where a collider's object sits on the object of `body`: the local
 // placements between them, composed. Exact for unchanged local placements,
 // so a moving body never looks like a changed collider.

@@ -223,6 +223,12 @@ void Box2DPhysics::Resolve(ColliderRec& r, bool reportFault) {
     Detach(r, false);
     return;
   }
+  if (Unchanged(r)) {
+    UpdateMaterial(r);
+    if (!r.attached) FollowObject(r);
+    return;
+  }
+  r.built = false;
   BodyRec* target = FindBody(c.gameObject());
   const Pose2D pose = target ? PoseOnBody(c.transform(), &target->rb->transform()) : Pose2D{};
   ColliderShape shape;
@@ -243,6 +249,24 @@ void Box2DPhysics::Resolve(ColliderRec& r, bool reportFault) {
     UpdateMaterial(r);
   }
   if (!target) FollowObject(r);
+  r.built = true;
+  std::swap(r.inputs, inputsNow_);
+  r.bodiesVersion = bodiesVersion_;
+  r.hierarchyVersion = Transform::hierarchyVersion();
+  r.poseVersion = target ? PoseVersion(c.transform(), &target->rb->transform()) : 0;
+}
+
+// Nothing the attached shape was built from has changed: the same body up
+// the parents (no body came or went, nothing changed parent), the same
+// placement on it, the same collider values. Leaves the collider's values
+// in inputsNow_ for a rebuild when something has.
+bool Box2DPhysics::Unchanged(ColliderRec& r) {
+  const Collider2D& c = *r.collider;
+  ColliderInputs::Take(c, inputsNow_);
+  if (!r.built || !r.fixture) return false;
+  if (r.bodiesVersion != bodiesVersion_ || r.hierarchyVersion != Transform::hierarchyVersion()) return false;
+  if (r.attached && r.poseVersion != PoseVersion(c.transform(), &r.attached->rb->transform())) return false;
+  return inputsNow_ == r.inputs;
 }
 
 // The nearest object up the parents that has a live body: a lookup per
@@ -258,6 +282,7 @@ Box2DPhysics::BodyRec* Box2DPhysics::FindBody(const GameObject& o) const {
 
 // The object's first registered body, as its components list them.
 void Box2DPhysics::IndexBodiesOf(const GameObject& o) {
+  ++bodiesVersion_;
   bodyOf_.erase(&o);
   for (Rigidbody2D* rb : o.GetComponents<Rigidbody2D>())
     if (rb->handle) {

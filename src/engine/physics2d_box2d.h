@@ -57,6 +57,11 @@ class Box2DPhysics final : public Physics2D {
     ColliderShape shape;
     float density = 0.f;  // as the mass was last worked out with
     std::string fault;  // last reported, so a broken collider is reported once
+    // What the attached shape was built from; while all of it holds, the
+    // shape and the body it joined hold too.
+    bool built = false;
+    ColliderInputs inputs;
+    uint64_t bodiesVersion = 0, hierarchyVersion = 0, poseVersion = 0;
   };
 
   static BodyRec* RecOf(const Rigidbody2D& b) { return static_cast<BodyRec*>(b.handle); }
@@ -70,6 +75,7 @@ class Box2DPhysics final : public Physics2D {
   void FlushMass();
   void ResolveAll();
   void Resolve(ColliderRec& r, bool reportFault = false);
+  bool Unchanged(ColliderRec& r);
   BodyRec* FindBody(const GameObject& o) const;
   void IndexBodiesOf(const GameObject& o);
   void Attach(ColliderRec& r, BodyRec* target, const ColliderShape& shape);
@@ -97,6 +103,8 @@ class Box2DPhysics final : public Physics2D {
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
   std::unordered_map<const GameObject*, BodyRec*> bodyOf_;  // objects with a live body
+  uint64_t bodiesVersion_ = 0;  // bumped on every change of bodyOf_
+  ColliderInputs inputsNow_;     // scratch for Resolve
 };
 
 }  // namespace dd

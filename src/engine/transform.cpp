@@ -8,7 +8,10 @@ namespace {
 // One counter for every transform, so a version seen through a new parent
 // is always newer than any version seen before.
 uint64_t g_transformClock = 0;
+uint64_t g_parentClock = 0;
 }  // namespace
+
+uint64_t Transform::hierarchyVersion() { return g_parentClock; }
 
 void Transform::Touch() { version_ = ++g_transformClock; }
 
@@ -75,6 +78,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  ++g_parentClock;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetPosition(pos);

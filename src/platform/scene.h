@@ -74,6 +74,10 @@ class Transform {
   // Bumped on every change of this transform or one above it; the physics
   // uses it to tell game moves from its own.
   uint64_t version() const;
+  // Bumped on every change of this transform alone (its own place, turn or parent).
+  uint64_t ownVersion() const { return version_; }
+  // Bumped whenever any transform changes parent.
+  static uint64_t hierarchyVersion();
 
  private:
   friend class World;

@@ -447,6 +447,82 @@ TEST_F(PhysicsTest, BrokenColliderShapesAreReportedAndTakeNoPart) {
   SetLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
 }
 
+// A collider's shape is rebuilt only when something it is built from
+// changes; each such change must still reach Box2D at the next step.
+TEST_F(PhysicsTest, EveryChangeOfAColliderOrItsPlaceOnTheBodyReachesTheNextStep) {
+  enum Kind { kBox, kCircle, kPolygon };
+  struct Parts {
+    GameObject* foot;
+    Collider2D* collider;
+    GameObject* other;  // a second body, below the wall
+  };
+  struct Case {
+    const char* what;
+    Kind kind;
+    std::function<void(Parts&)> change;
+    bool joinsOther = false;
+  } cases[] = {
+      {"box grown", kBox, [](Parts& p) { static_cast<BoxCollider2D*>(p.collider)->size = {12, 1}; }},
+      {"circle grown", kCircle, [](Parts& p) { static_cast<CircleCollider2D*>(p.collider)->radius = 5.f; }},
+      {"polygon reshaped", kPolygon,
+       [](Parts& p) {
+         static_cast<PolygonCollider2D*>(p.collider)->points = {{-0.5f, -0.5f}, {5.f, -0.5f}, {0.f, 0.5f}};
+       }},
+      {"offset moved", kBox, [](Parts& p) { p.collider->offset = {5, 0}; }},
+      {"object moved on the body", kCircle, [](Parts& p) { p.foot->transform().SetLocalPosition({5, 0, 0}); }},
+      {"object turned on the body", kBox,
+       [](Parts& p) {
+         // Tall and thin, then laid flat along x by the turn.
+         static_cast<BoxCollider2D*>(p.collider)->size = {1, 12};
+         p.foot->transform().SetLocalRotation(Quat::AroundZ(90.f));
+       }},
+      {"moved to another body", kCircle,
+       [](Parts& p) {
+         p.foot->transform().SetParent(&p.other->transform(), false);
+         p.foot->transform().SetLocalPosition({0, 8, 0});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld fresh;
+    World& w = fresh.world();
+    GameObject& runner = w.CreateObject("Runner");
+    auto& rb = runner.AddComponent<Rigidbody2D>();
+    rb.gravityScale = 0.f;
+    GameObject& other = w.CreateObject("Other");
+    other.transform().SetPosition({5, -8, 0});
+    other.AddComponent<Rigidbody2D>().gravityScale = 0.f;
+    GameObject& foot = w.CreateObject("Foot", &runner);
+    Collider2D* collider = nullptr;
+    if (c.kind == kCircle) {
+      auto& circle = foot.AddComponent<CircleCollider2D>();
+      circle.radius = 0.5f;
+      collider = &circle;
+    } else if (c.kind == kPolygon) {
+      auto& poly = foot.AddComponent<PolygonCollider2D>();
+      poly.points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.f, 0.5f}};
+      collider = &poly;
+    } else {
+      auto& box = foot.AddComponent<BoxCollider2D>();
+      box.size = {1, 1};
+      collider = &box;
+    }
+    collider->isTrigger = true;
+    GameObject& wall = w.CreateObject("Wall");
+    wall.transform().SetPosition({5, 0, 0});
+    wall.AddComponent<BoxCollider2D>().size = {1, 1};
+    auto& log = wall.AddComponent<ContactLog>();
+    fresh.Step(3, kStep);
+    ASSERT_TRUE(log.entries.empty());
+    Parts parts{&foot, collider, &other};
+    c.change(parts);
+    fresh.Step(2, kStep);
+    EXPECT_EQ(log.Kinds().size(), 1u);
+    EXPECT_EQ(collider->attachedRigidbody(), c.joinsOther ? other.GetComponent<Rigidbody2D>() : &rb);
+  }
+}
+
 TEST_F(PhysicsTest, ColliderMovedBelowABodyJoinsIt) {
   GameObject& runner = Object("Player", {0, 0});
   Rigidbody2D& rb = Body(runner, 0.f);
