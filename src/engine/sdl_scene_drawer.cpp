@@ -66,7 +66,10 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
     SDL_RenderFillRect(renderer_, &all);
   }
   if (upp <= 0.f) return;
-  for (const Drawn& d : list) DrawSprite(*d.sprite, camera, upp);
+  copies_.clear();
+  for (const Drawn& d : list) PlanSprite(*d.sprite, camera, upp);
+  if (cutHidden_) LeaveOutHiddenRows();
+  for (const SpriteCopy& c : copies_) Submit(c);
 }
 
 namespace {
@@ -126,32 +129,44 @@ int TexturePixels(float length, float tiles, float offset) {
 
 // Fewer opaque rows than this are not worth a copy of their own.
 constexpr int kMinOpaqueRows = 8;
+// A copy costs about as much as filling this many pixels: hidden rows inside
+// a copy are left out only where they hold more.
+constexpr int kWorthACut = 128 * 128;
+
+// A texture's filter is read when SDL sends the copies it has queued, not
+// when each is asked for: the waiting copies go first, then it changes.
+void SetScaleMode(SDL_Renderer* renderer, SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode now = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode) return;
+  SDL_RenderFlush(renderer);
+  SDL_SetTextureScaleMode(texture, mode);
+}
 
 bool IsTurned(float degrees) { return std::fabs(std::remainder(degrees, 360.f)) > 1e-3f; }
 
 }  // namespace
 
-// One unstretched copy. Where the picture is opaque all across, those rows
+// One unstretched piece. Where the picture is opaque all across, those rows
 // are copied without blending (`split`), the ragged rest blended.
-void SdlSceneDrawer::CopyPiece(const SdlSpriteCache::Picture& pic, const SDL_Rect& src, const SDL_Rect& dst,
-                               bool split) {
+void SdlSceneDrawer::PlanPiece(const SdlSpriteCache::Picture& pic, const SpriteCopy& piece, bool split) {
+  const SDL_Rect& src = piece.src;
   const int top = std::clamp(pic.opaqueTop, src.y, src.y + src.h);
   const int bottom = std::clamp(pic.opaqueBottom, top, src.y + src.h);
   if (!split || bottom - top < kMinOpaqueRows) {
-    SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+    copies_.push_back(piece);
     return;
   }
   auto rows = [&](int from, int to, SDL_BlendMode mode) {
     if (to <= from) return;
-    SDL_SetTextureBlendMode(pic.texture, mode);
-    const SDL_Rect s{src.x, from, src.w, to - from};
-    const SDL_Rect d{dst.x, dst.y + (from - src.y), dst.w, to - from};
-    SDL_RenderCopy(renderer_, pic.texture, &s, &d);
+    SpriteCopy c = piece;
+    c.blend = mode;
+    c.src = SDL_Rect{src.x, from, src.w, to - from};
+    c.dst = SDL_Rect{piece.dst.x, piece.dst.y + (from - src.y), piece.dst.w, to - from};
+    copies_.push_back(c);
   };
   rows(src.y, top, SDL_BLENDMODE_BLEND);
   rows(top, bottom, SDL_BLENDMODE_NONE);
   rows(bottom, src.y + src.h, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
 }
 
 // An opaque, untinted, unturned sprite of one whole picture that covers the
@@ -174,7 +189,7 @@ bool SdlSceneDrawer::HidesArea(const SpriteRenderer& s, const Camera& camera, fl
 
 // The texture is rasterised at the size one repeat of it covers on the
 // screen and copied without stretching; art off the screen is not drawn.
-void SdlSceneDrawer::DrawSprite(const SpriteRenderer& s, const Camera& camera, float upp) {
+void SdlSceneDrawer::PlanSprite(const SpriteRenderer& s, const Camera& camera, float upp) {
   const Transform& t = s.transform();
   const float tilesX = std::max(std::fabs(s.tiling.x), 1e-3f);
   const float tilesY = std::max(std::fabs(s.tiling.y), 1e-3f);
@@ -193,31 +208,28 @@ void SdlSceneDrawer::DrawSprite(const SpriteRenderer& s, const Camera& camera, f
     return;
   const SdlSpriteCache::Picture pic = sprites_.Get(*s.sprite, texW, texH, s.flipX);
   if (!pic.texture) return;
-  const SDL_Color tint = ToSdl(s.color);
-  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-  const bool blended = pic.seeThrough || tint.a != 255;
-  SDL_SetTextureBlendMode(pic.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  // Pixel for pixel needs no filtering; only a turned picture is smoothed.
-  SDL_SetTextureScaleMode(pic.texture, turned ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  if (tinted) {
-    SDL_SetTextureColorMod(pic.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(pic.texture, tint.a);
-  }
+  SpriteCopy copy;
+  copy.texture = pic.texture;
+  copy.tint = ToSdl(s.color);
+  const bool blended = pic.seeThrough || copy.tint.a != 255;
+  copy.blend = blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   const float left = cx - 0.5f * w, top = cy - 0.5f * h;
   const auto xs = Spans(left, w, s.textureOffset.x, tilesX, pic.width, s.flipX);
   const auto ys = Spans(top, h, s.textureOffset.y, tilesY, pic.height, true);
   // SDL's angle runs clockwise on the screen, the game's anticlockwise.
-  const double angle = -static_cast<double>(degrees);
-  const float cosA = std::cos(static_cast<float>(angle) * kPi / 180.f);
-  const float sinA = std::sin(static_cast<float>(angle) * kPi / 180.f);
+  copy.angle = -static_cast<double>(degrees);
+  const float cosA = std::cos(static_cast<float>(copy.angle) * kPi / 180.f);
+  const float sinA = std::sin(static_cast<float>(copy.angle) * kPi / 180.f);
+  const size_t first = copies_.size();
   for (const Span& x : xs) {
     for (const Span& y : ys) {
-      const SDL_Rect src{x.src0, y.src0, x.dst1 - x.dst0, y.dst1 - y.dst0};
+      copy.src = SDL_Rect{x.src0, y.src0, x.dst1 - x.dst0, y.dst1 - y.dst0};
       if (!turned) {
-        const SDL_Rect dst{x.dst0, y.dst0, src.w, src.h};
-        if (dst.x >= areaWidth_ || dst.y >= areaHeight_ || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) continue;
-        CopyPiece(pic, src, dst, blended && tint.a == 255);
-        Note(SDL_FRect{float(dst.x), float(dst.y), float(dst.w), float(dst.h)}, blended);
+        copy.dst = SDL_Rect{x.dst0, y.dst0, copy.src.w, copy.src.h};
+        if (copy.dst.x >= areaWidth_ || copy.dst.y >= areaHeight_ || copy.dst.x + copy.dst.w <= 0 ||
+            copy.dst.y + copy.dst.h <= 0)
+          continue;
+        PlanPiece(pic, copy, blended && copy.tint.a == 255);
         continue;
       }
       // A turned piece turns about its own centre, which lies where the
@@ -225,15 +237,61 @@ void SdlSceneDrawer::DrawSprite(const SpriteRenderer& s, const Camera& camera, f
       const float px = 0.5f * static_cast<float>(x.dst0 + x.dst1) - cx;
       const float py = 0.5f * static_cast<float>(y.dst0 + y.dst1) - cy;
       const float qx = cx + px * cosA - py * sinA, qy = cy + px * sinA + py * cosA;
-      const SDL_FRect dst{qx - 0.5f * static_cast<float>(src.w), qy - 0.5f * static_cast<float>(src.h),
-                          static_cast<float>(src.w), static_cast<float>(src.h)};
-      SDL_RenderCopyExF(renderer_, pic.texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
-      Note(dst, blended);
+      copy.turned = true;
+      copy.turnedDst = SDL_FRect{qx - 0.5f * static_cast<float>(copy.src.w), qy - 0.5f * static_cast<float>(copy.src.h),
+                                 static_cast<float>(copy.src.w), static_cast<float>(copy.src.h)};
+      copies_.push_back(copy);
     }
   }
-  if (tinted) {
-    SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(pic.texture, 255);
+  // The pieces of an unturned sprite lie side by side, never over each
+  // other, so their order does not matter: those copied the same way go
+  // together, and SDL sends each such run as one draw.
+  if (!turned)
+    std::stable_sort(copies_.begin() + static_cast<std::ptrdiff_t>(first), copies_.end(),
+                     [](const SpriteCopy& a, const SpriteCopy& b) { return a.blend < b.blend; });
+}
+
+// From the front of the frame backwards: each copy keeps the rows that the
+// opaque copies in front of it leave showing, then hides what it covers
+// itself if it is copied opaque. A turned copy is drawn whole and hides
+// nothing.
+void SdlSceneDrawer::LeaveOutHiddenRows() {
+  cover_.Reset(areaWidth_, areaHeight_);
+  shown_.clear();
+  for (auto it = copies_.rbegin(); it != copies_.rend(); ++it) {
+    const SpriteCopy& c = *it;
+    if (c.turned) {
+      shown_.push_back(c);
+      continue;
+    }
+    const ScreenCover::Rect r{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+    cover_.ShownRows(r, kWorthACut, rows_);
+    for (auto run = rows_.rbegin(); run != rows_.rend(); ++run) {
+      SpriteCopy part = c;
+      part.src.y += run->first - c.dst.y;
+      part.src.h = run->second - run->first;
+      part.dst.y = run->first;
+      part.dst.h = part.src.h;
+      shown_.push_back(part);
+    }
+    if (c.blend == SDL_BLENDMODE_NONE) cover_.Add(r);
+  }
+  copies_.assign(shown_.rbegin(), shown_.rend());
+}
+
+void SdlSceneDrawer::Submit(const SpriteCopy& c) {
+  SDL_SetTextureBlendMode(c.texture, c.blend);
+  // Pixel for pixel needs no filtering; only a turned picture is smoothed.
+  SetScaleMode(renderer_, c.texture, c.turned ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
+  SDL_SetTextureAlphaMod(c.texture, c.tint.a);
+  const bool blended = c.blend != SDL_BLENDMODE_NONE;
+  if (c.turned) {
+    SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.turnedDst, c.angle, nullptr, SDL_FLIP_NONE);
+    Note(c.turnedDst, blended);
+  } else {
+    SDL_RenderCopy(renderer_, c.texture, &c.src, &c.dst);
+    Note(SDL_FRect{float(c.dst.x), float(c.dst.y), float(c.dst.w), float(c.dst.h)}, blended);
   }
 }
 
@@ -271,7 +329,7 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
         const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), src.w, src.h};
         const bool blended = pic.seeThrough || col.a < 255;
         SDL_SetTextureBlendMode(pic.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeNearest);
+        SetScaleMode(renderer_, pic.texture, SDL_ScaleModeNearest);
         SDL_SetTextureColorMod(pic.texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(pic.texture, col.a);
         SDL_RenderCopy(renderer_, pic.texture, &src, &at);

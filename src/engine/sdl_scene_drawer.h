@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/screen_cover.h"
 #include "engine/sdl_sprite_cache.h"
 #include "engine/sdl_text_cache.h"
 #include "engine/sdl_video.h"
@@ -22,7 +23,7 @@ class SpriteRenderer;
 // One copy the drawer asked SDL for, as the frame's benchmark replays it.
 struct DrawnQuad {
   SDL_FRect dst{};          // on the target, as drawn
-  bool blended = false;     // the picture has see-through pixels
+  bool blended = false;     // copied with blending (the picture's see-through rows)
   std::string text;         // a label: its text, font file and pixel size
   std::string fontPath;
   int fontPixels = 0;
@@ -41,12 +42,28 @@ class SdlSceneDrawer {
   void Draw(World& w, const GameArea& area);
   // Every copy of the following frames is appended to `out` (nullptr: none).
   void RecordInto(std::vector<DrawnQuad>* out) { record_ = out; }
+  // Whether rows of sprites that opaque art in front hides are left out (the
+  // default). Off, every sprite is copied whole: the same picture, slower.
+  void CutHiddenRows(bool on) { cutHidden_ = on; }
 
  private:
+  // One copy of a sprite's picture, worked out for the whole frame before
+  // any is drawn, so what opaque art in front hides can be left out.
+  struct SpriteCopy {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{}, dst{};  // unturned: pixel for pixel
+    SDL_FRect turnedDst{};  // turned by `angle` about its centre
+    double angle = 0.0;
+    bool turned = false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color tint{255, 255, 255, 255};
+  };
   void DrawSprites(World& w, const Camera& camera);
-  void DrawSprite(const SpriteRenderer& s, const Camera& camera, float unitsPerPixel);
+  void PlanSprite(const SpriteRenderer& s, const Camera& camera, float unitsPerPixel);
   bool HidesArea(const SpriteRenderer& s, const Camera& camera, float unitsPerPixel);
-  void CopyPiece(const SdlSpriteCache::Picture& pic, const SDL_Rect& src, const SDL_Rect& dst, bool split);
+  void PlanPiece(const SdlSpriteCache::Picture& pic, const SpriteCopy& piece, bool split);
+  void LeaveOutHiddenRows();
+  void Submit(const SpriteCopy& c);
   void DrawCanvases(World& w);
   void Note(const SDL_FRect& dst, bool seeThrough);
   struct LabelDrawn {
@@ -61,6 +78,10 @@ class SdlSceneDrawer {
   SDL_Renderer* renderer_;
   SdlSpriteCache sprites_;
   SdlTextCache texts_;
+  std::vector<SpriteCopy> copies_, shown_;  // this frame's, kept for their room
+  ScreenCover cover_;
+  std::vector<ScreenCover::Rows> rows_;
+  bool cutHidden_ = true;
   int areaWidth_ = 0, areaHeight_ = 0;
   std::vector<DrawnQuad>* record_ = nullptr;
 };

@@ -201,6 +201,10 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
   v->headless_ = options.headless;
   if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // SDL sends copies one by one when a renderer is named (SDL_RENDER_DRIVER),
+  // in case the program draws with the graphics API itself; the game never
+  // does, so its copies are batched and runs of them sent as one draw.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // The game reads touches itself; a touch must not also arrive as a mouse press.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
