@@ -158,6 +158,7 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
   r.step = step;
   r.groundTop = at.y - kStandHeight;
   r.below = kStandHeight;
+  r.relaunch = 2 * FrameSteps(world()) + 1;
 
   const float ballX = player_->Ball->transform().position().x;
   const bool inFlight = player_->Ball->CompareTag("Ball");

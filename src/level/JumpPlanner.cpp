@@ -106,7 +106,8 @@ bool JumpPlanner::Through(State s, int firstStep, int jumps) {
         ok = Advance(air, false);
         --budget_;
       }
-      if (ok && (Past(air) || air.stepIndex >= horizon_ || Through(air, air.stepIndex, jumps - 1)))
+      if (ok && (Past(air) || air.stepIndex >= horizon_ ||
+                 Through(air, air.stepIndex + runner_.relaunch, jumps - 1)))
         return true;
     }
     if (!Advance(s, false)) return false;

@@ -29,6 +29,9 @@ class JumpPlanner {
     float gravity = -9.81f;  // the world's, before his own scale
     float lowScale = 3.2f, highScale = 10.f, scaleHeight = 18.f;
     float step = 0.02f;      // one physics step
+    // Steps from a landing to the next take-off at the soonest: the landing
+    // is seen a frame later, and the press takes as long as the first one.
+    int relaunch = 0;
     float groundTop = 12.f;  // where the ground's surface is
     // His extent (body, foot and head) around his position.
     float left = -1.3f, right = 2.3f, below = 4.55f, above = 4.4f;
