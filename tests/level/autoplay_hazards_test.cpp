@@ -54,5 +54,39 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayHazardsTest,
                                   std::to_string(static_cast<int>(h.y));
                          });
 
+// A fire grill dropped right before a barrel stack of the segments: the
+// runner clears the grill and must be off the ground again soon after, with
+// the reaction a player has after a landing (a plan that counts on a jump at
+// the very step he lands runs him into the stack). Gaps from the grill's
+// place to the stack's, in units; closer than this the pair is a trap even
+// for a planned jump.
+class AutoplayGrillBeforeStackTest : public SceneFixture,
+                                     public ::testing::WithParamInterface<std::tuple<const char*, float>> {};
+
+TEST_P(AutoplayGrillBeforeStackTest, TheAutoplayClearsBoth) {
+  const auto& [level, gap] = GetParam();
+  Open(TestRecord().text(), level);
+  lm->CancelInvoke();
+  AutoPlayer::AttachTo(tw.world());
+  GameObject* grill = tw->FindTemplate("FireGrill");
+  GameObject* stack = tw->FindTemplate("BarrelStack");
+  ASSERT_NE(grill, nullptr);
+  ASSERT_NE(stack, nullptr);
+  const float at = RunnerAt().x + 60.f;
+  tw->Instantiate(*grill, Vec3{at, 40.f, RunnerAt().z});
+  tw->Instantiate(*stack, Vec3{at + gap, 14.15f, RunnerAt().z});
+  for (int f = 0; f < 420 && RunnerAt().x < at + gap + 40.f && !Shown(lm->PanelLose); ++f) tw.Step();
+  EXPECT_FALSE(Shown(lm->PanelLose)) << "ball " << lm->BallDistance << " m away";
+  EXPECT_GT(RunnerAt().x, at + gap + 40.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayGrillBeforeStackTest,
+                         ::testing::Combine(::testing::Values("1", "2", "3", "4", "5"),
+                                            ::testing::Values(22.f, 26.f, 30.f, 34.f)),
+                         [](const auto& info) {
+                           return std::string("Level") + std::get<0>(info.param) + "_Gap" +
+                                  std::to_string(static_cast<int>(std::get<1>(info.param)));
+                         });
+
 }  // namespace
 }  // namespace dd::test
