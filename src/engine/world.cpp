@@ -297,11 +297,19 @@ void World::ForEachLive(unsigned hook, F&& f) {
   for (size_t i = 0; i < n; ++i) {
     GameObject* o = objects_[i].get();
     if (o->destroying_) continue;
+    if (o->frameHooksAt_ != layout_) {
+      o->frameHooks_ = 0;
+      for (const auto& c : o->components_) {
+        if (c->hooks_ == Component::kHooksUnknown) c->hooks_ = static_cast<unsigned char>(c->FrameHooks());
+        o->frameHooks_ |= c->hooks_;
+      }
+      o->frameHooksAt_ = layout_;
+    }
+    if (!(o->frameHooks_ & hook)) continue;
     const size_t m = o->components_.size();
     for (size_t k = 0; k < m && !o->destroying_; ++k) {
       Component* c = o->components_[k].get();
       if (!c->live_ || !c->started_ || c->destroyed_) continue;
-      if (c->hooks_ == Component::kHooksUnknown) c->hooks_ = static_cast<unsigned char>(c->FrameHooks());
       if (c->hooks_ & hook) f(*c);
     }
   }

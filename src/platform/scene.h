@@ -158,6 +158,10 @@ class GameObject {
   friend class WorldAccess;
   World& world_;
   uint64_t id_;
+  // The frame hooks any of its components has, as of the world's layout
+  // version `frameHooksAt_`: the world's frame loops pass over the rest.
+  unsigned char frameHooks_ = 0;
+  uint64_t frameHooksAt_ = ~uint64_t{0};
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;

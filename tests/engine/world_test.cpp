@@ -69,6 +69,15 @@ TEST_F(WorldTest, EveryFrameHookAClassHasIsCalledWhereverItComesFrom) {
   tw.Step(2, 0.02f);
   EXPECT_EQ(HookLog(), (std::vector<std::string>{"U.FixedUpdate", "S.Update", "T.Update", "U.Update", "U.LateUpdate",
                                                  "U.FixedUpdate", "S.Update", "T.Update", "U.Update", "U.LateUpdate"}));
+  // An object whose components had no frame hooks gets one later.
+  GameObject& late = w.CreateObject("L");
+  late.AddComponent<Marked>();
+  tw.Step(1, 0.02f);
+  late.AddComponent<Steady>();
+  HookLog().clear();
+  tw.Step(1, 0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"U.FixedUpdate", "S.Update", "T.Update", "U.Update", "L.Update",
+                                                 "U.LateUpdate"}));
 }
 
 TEST_F(WorldTest, TheLayoutVersionMovesWithObjectsComponentsAndTagsOnly) {
