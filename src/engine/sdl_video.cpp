@@ -217,6 +217,9 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
   // Headless, nothing is drawn unless a screenshot is asked for, and the
   // screenshot makes its own picture: no target until the first Render.
   if (!options.headless) {
+    // The renderer draws the game's copies in order and never tests depth:
+    // a depth buffer would only make a software GL driver slower.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(options.width, 1), std::max(options.height, 1),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
