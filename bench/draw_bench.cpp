@@ -1,8 +1,8 @@
 // Drawing one frame of level "1" at 1280x720 with the software renderer,
 // against the floor under it: bare SDL copying the same number of textured
 // quads at the same places and on-screen sizes, each texture already the
-// size it is drawn at, see-through (and blended) only where the game's
-// picture is, and the same labels rendered once by SDL_ttf.
+// size it is drawn at, see-through (and blended) where the drawer blends,
+// and the same labels rendered once by SDL_ttf.
 //
 // The frame is the level ten seconds into an autoplay run, its sprites
 // already rasterised by earlier frames; the drawer's copies of it are
