@@ -67,21 +67,24 @@ Extent ExtentOf(const GameObject& o) {
   return {half.x, centre.y - half.y, centre.y + half.y};
 }
 
-// What the autoplay jumps: obstacles, enemies and barrels (a stack of barrels
-// is one barrel on another), and a wall the ball will not break first: one
-// the ball has already gone past, or any wall while the ball is in flight
-// (only the dribbled ball breaks a wall), so the runner gets over it himself.
+// What the autoplay always jumps: obstacles, enemies and barrels (a stack of
+// barrels is one barrel on another).
+bool AlwaysJumped(const GameObject& o) {
+  return o.CompareTag("Block") || o.CompareTag("enemy") || o.GetComponent<barrelFire>();
+}
+
+// What the autoplay jumps: all of those, and a wall the ball will not break
+// first: one the ball has already gone past, or any wall while the ball is in
+// flight (only the dribbled ball breaks a wall), so the runner gets over it
+// himself.
 bool IsThreat(const GameObject& o, float ballX, bool ballInFlight = false) {
-  if (o.CompareTag("Block") || o.CompareTag("enemy") || o.GetComponent<barrelFire>()) return true;
+  if (AlwaysJumped(o)) return true;
   return o.GetComponent<DestructibleWall>() &&
          (ballInFlight || ballX > o.transform().position().x - ExtentOf(o).halfWidth);
 }
 
 // Anything the scans may look at: what can be a threat, or a wall.
-bool MayStandInTheWay(const GameObject& o) {
-  return o.CompareTag("Block") || o.CompareTag("enemy") || o.GetComponent<barrelFire>() ||
-         o.GetComponent<DestructibleWall>();
-}
+bool MayStandInTheWay(const GameObject& o) { return AlwaysJumped(o) || o.GetComponent<DestructibleWall>(); }
 }  // namespace
 
 void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {

@@ -30,9 +30,7 @@ class AdOverlayWordsTest : public ::testing::TestWithParam<bool> {
   ~AdOverlayWordsTest() override { SetLogSink(nullptr); }
   static TestWorldOptions Options() {
     RegisterAllComponents();
-    TestWorldOptions o;
-    o.assetsDir = std::string(DD_BINARY_DIR) + "/assets";
-    return o;
+    return TestWorldOptions::ShippedAssets();
   }
   void SetUp() override {
     SetLanguage(arabic());

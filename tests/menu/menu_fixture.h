@@ -64,8 +64,7 @@ class MenuFixture : public ::testing::Test {
     RegisterCoreComponents();
     RegisterAdsComponents();
     RegisterMenuComponents();
-    TestWorldOptions o;
-    o.assetsDir = std::string(DD_BINARY_DIR) + "/assets";  // real clips, so players really play
+    TestWorldOptions o = TestWorldOptions::ShippedAssets();  // real clips, so players really play
     o.ads = &f->ads;
     o.net = &f->net;
     o.gameServices = &f->games;

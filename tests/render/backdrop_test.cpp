@@ -34,9 +34,7 @@ double OpaqueShareOfTheLowerHalf(SDL_Renderer* renderer, SDL_Surface* target, SD
 
 TEST(LevelBackdropsTest, EachIsAPictureTheRasteriserFillsInBehindTheRunner) {
   SetLogSink([](const std::string&) {});
-  TestWorldOptions o;
-  o.assetsDir = std::string(DD_BINARY_DIR) + "/assets";
-  TestWorld tw(o);
+  TestWorld tw(TestWorldOptions::ShippedAssets());
   for (const char* level : {"1", "2", "3", "4", "5"}) {
     SCOPED_TRACE(std::string("level ") + level);
     tw->LoadSceneNow(level);

@@ -3,7 +3,6 @@
 // pixel as when every sprite is copied whole, and in level "1", whose stands
 // and grass cover most of the sky, far fewer pixels are copied.
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +16,8 @@
 #include "level/AutoPlayer.h"
 #include "platform/log.h"
 #include "support/record.h"
-#include "support/scripted_ads.h"
 #include "support/test_world.h"
+#include "software_screen.h"
 
 namespace dd::test {
 namespace {
@@ -41,45 +40,32 @@ double CopiedPixels(const std::vector<DrawnQuad>& quads) {
 class HiddenRowsTest : public ::testing::Test {
  protected:
   HiddenRowsTest() : tw(Options()) { SetLogSink([](const std::string&) {}); }
-  ~HiddenRowsTest() override {
-    drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    TTF_Quit();
-    SetLogSink(nullptr);
-  }
+  ~HiddenRowsTest() override { SetLogSink(nullptr); }
   static TestWorldOptions Options() {
     RegisterAllComponents();
-    TestWorldOptions o;
-    o.assetsDir = std::string(DD_BINARY_DIR) + "/assets";
-    return o;
+    return TestWorldOptions::ShippedAssets();
   }
   void SetUp() override {
-    ASSERT_EQ(TTF_Init(), 0);
     tw->screen() = {kWidth, kHeight};
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    drawer_ = std::make_unique<SdlSceneDrawer>(renderer_);
+    ASSERT_TRUE(screen_.ok()) << SDL_GetError();
   }
   // The frame's pixels and the sprite pixels copied for it.
   std::vector<Uint8> Draw(bool cutHidden, double* copied) {
     std::vector<DrawnQuad> quads;
-    drawer_->CutHiddenRows(cutHidden);
-    drawer_->RecordInto(&quads);
-    drawer_->Draw(tw.world(), GameArea{0, 0, kWidth, kHeight});
-    drawer_->RecordInto(nullptr);
-    SDL_RenderPresent(renderer_);
+    SdlSceneDrawer& drawer = screen_.drawer();
+    drawer.CutHiddenRows(cutHidden);
+    drawer.RecordInto(&quads);
+    drawer.Draw(tw.world(), GameArea{0, 0, kWidth, kHeight});
+    drawer.RecordInto(nullptr);
+    SDL_RenderPresent(screen_.renderer());
     *copied = CopiedPixels(quads);
-    const auto* p = static_cast<const Uint8*>(surface_->pixels);
-    return std::vector<Uint8>(p, p + static_cast<size_t>(surface_->pitch) * kHeight);
+    const SDL_Surface* surface = screen_.surface();
+    const auto* p = static_cast<const Uint8*>(surface->pixels);
+    return std::vector<Uint8>(p, p + static_cast<size_t>(surface->pitch) * kHeight);
   }
 
-  ScriptedAds network;
   TestWorld tw;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlSceneDrawer> drawer_;
+  SoftwareScreen screen_{kWidth, kHeight};
 };
 
 TEST_F(HiddenRowsTest, EveryShippedSceneLooksTheSameAndLevelOneCopiesFarLessOfItsSky) {

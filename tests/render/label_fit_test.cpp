@@ -8,7 +8,6 @@
 // with every panel the menu and the levels open.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +26,7 @@
 #include "level/LevelManager.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "software_screen.h"
 #include "support/record.h"
 #include "support/scripted_ads.h"
 #include "support/test_world.h"
@@ -63,28 +63,21 @@ class LabelFitTest : public ::testing::TestWithParam<std::tuple<bool, Shape>> {
  protected:
   LabelFitTest() : tw(Options()) { SetLogSink([](const std::string&) {}); }
   ~LabelFitTest() override {
-    drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    TTF_Quit();
+    screen_.reset();
     SetLogSink(nullptr);
   }
   TestWorldOptions Options() {
     RegisterAllComponents();
-    TestWorldOptions o;
-    o.assetsDir = std::string(DD_BINARY_DIR) + "/assets";
+    TestWorldOptions o = TestWorldOptions::ShippedAssets();
     o.language = arabic() ? SystemLanguage::Arabic : SystemLanguage::English;
     o.ads = &network;
     return o;
   }
   void SetUp() override {
-    ASSERT_EQ(TTF_Init(), 0);
     const ScreenSize s = std::get<1>(GetParam()).screen;
     tw->screen() = s;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    drawer_ = std::make_unique<SdlSceneDrawer>(renderer_);
+    screen_ = std::make_unique<SoftwareScreen>(s.width, s.height);
+    ASSERT_TRUE(screen_->ok()) << SDL_GetError();
   }
   bool arabic() const { return std::get<0>(GetParam()); }
   TestRecord Player() const { return TestRecord().arabic(arabic()); }
@@ -107,14 +100,15 @@ class LabelFitTest : public ::testing::TestWithParam<std::tuple<bool, Shape>> {
   // Draws the frame and checks every shown label of it; `stage` names it.
   void Check(const std::string& stage) {
     std::vector<DrawnQuad> quads;
-    drawer_->RecordInto(&quads);
+    SdlSceneDrawer& drawer = screen_->drawer();
+    drawer.RecordInto(&quads);
     const ScreenSize s = tw->screen();
-    drawer_->Draw(tw.world(), GameArea{0, 0, s.width, s.height});
-    drawer_->RecordInto(nullptr);
+    drawer.Draw(tw.world(), GameArea{0, 0, s.width, s.height});
+    drawer.RecordInto(nullptr);
     if (const char* keep = std::getenv("DD_KEEP_SHOTS")) {
       std::string name = std::string(keep) + "/" + (arabic() ? "ar_" : "en_") + std::get<1>(GetParam()).name + "_" + stage + ".png";
       for (char& c : name) c = c == ' ' || c == ',' ? '_' : c;
-      IMG_SavePNG(surface_, name.c_str());
+      IMG_SavePNG(screen_->surface(), name.c_str());
     }
     const float scale = Canvas::Scale(tw.world());
     auto onScreen = [&](const UIRect& r) {
@@ -184,9 +178,7 @@ class LabelFitTest : public ::testing::TestWithParam<std::tuple<bool, Shape>> {
   int stages_ = 0;
 
  private:
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlSceneDrawer> drawer_;
+  std::unique_ptr<SoftwareScreen> screen_;
 };
 
 TEST_P(LabelFitTest, EveryShownCaptionAndNumberStaysOnItsPlate) {

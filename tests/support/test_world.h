@@ -30,6 +30,12 @@ struct TestWorldOptions {
     o.scenesDir = std::move(dir);
     return o;
   }
+  // The shipped scenes with the build's real sprites, fonts and clips.
+  static TestWorldOptions ShippedAssets() {
+    TestWorldOptions o;
+    o.assetsDir = std::string(DD_BINARY_DIR) + "/assets";
+    return o;
+  }
 };
 
 class TestWorld {
