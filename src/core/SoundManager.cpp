@@ -18,7 +18,8 @@ void Sounds::Describe(StructFields<Sounds>& f) {
 SoundManager* SoundManager::instance = nullptr;
 
 void SoundManager::Describe(ClassBuilder<SoundManager>& c) {
-  c.OnePerObject().Field("sounds", &SoundManager::sounds).Method("stopAllMusic", &SoundManager::stopAllMusic);
+  c.NeedsInWorld<GameManager>()
+      .OnePerObject().Field("sounds", &SoundManager::sounds).Method("stopAllMusic", &SoundManager::stopAllMusic);
 }
 
 void SoundManager::Awake() {

@@ -316,11 +316,23 @@ void SceneLoader::CheckNeeds(const PendingComponent& p) {
       if (!fault.empty()) Fail(p.file, path, info.name + "." + f.name + ": " + fault);
     }
   }
+  for (const auto& need : info.worldNeeds)
+    if (!InWorldAfterLoad(need)) Fail(p.file, path, info.name + " needs a " + need.name + " in the scene or kept from before");
   if (info.onePerObject) {
     int copies = 0;
     for (const auto& c : p.object->components()) copies += &c->Class() == &info;
     if (copies > 1) Fail(p.file, path, "a second " + info.name + " on one object");
   }
+}
+
+// On an object of the new scene (not a template), or on one the world keeps
+// across scenes.
+bool SceneLoader::InWorldAfterLoad(const ClassInfo::Need& need) const {
+  for (const auto& p : pending_)
+    if (!p.object->isTemplate() && need.present(*p.object)) return true;
+  for (const GameObject* o : world_.Objects())
+    if (o->isPersistent() && need.present(*o)) return true;
+  return false;
 }
 
 GameObject* SceneLoader::OverrideTarget(const Json& o, const std::string& file) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/json.h"
 #include "platform/scene.h"
 
@@ -35,6 +36,7 @@ class SceneLoader {
   void BuildChildren(GameObject& o, const Json& list, const std::string& file, bool isTemplate);
   void ReadFields(const PendingComponent& p);
   void CheckNeeds(const PendingComponent& p);
+  bool InWorldAfterLoad(const ClassInfo::Need& need) const;
   using NameIndex = std::unordered_map<std::string, GameObject*>;
   static void IndexByName(const std::vector<GameObject*>& list, NameIndex& index);
   GameObject* FirstNamed(const NameIndex& index, const std::string& name) const;

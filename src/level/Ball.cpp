@@ -16,7 +16,8 @@ constexpr Vec2 kCoinFling{75.f, 450.f};  // the ball flings a coin lower than th
 }  // namespace
 
 void Ball::Describe(ClassBuilder<Ball>& c) {
-  c.Field("levelManager", &Ball::levelManager).Field("explotsionPrefabe", &Ball::explotsionPrefabe);
+  c.NeedsInWorld<SoundManager>()
+      .Field("levelManager", &Ball::levelManager).Field("explotsionPrefabe", &Ball::explotsionPrefabe);
 }
 
 void Ball::Awake() {

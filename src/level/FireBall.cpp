@@ -6,7 +6,9 @@
 
 namespace dd {
 
-void FireBall::Describe(ClassBuilder<FireBall>& c) { c.Field("explotsionPrefabe", &FireBall::explotsionPrefabe); }
+void FireBall::Describe(ClassBuilder<FireBall>& c) {
+  c.NeedsInWorld<SoundManager>().Field("explotsionPrefabe", &FireBall::explotsionPrefabe);
+}
 
 void FireBall::OnCollisionEnter2D(const Collision2D& collision) {
   GameObject* o = collision.gameObject;

@@ -26,7 +26,8 @@ constexpr float kBackToPlay = 1.f;
 }  // namespace
 
 void Foot::Describe(ClassBuilder<Foot>& c) {
-  c.Field("pos", &Foot::pos)
+  c.NeedsInWorld<SoundManager>()
+      .Field("pos", &Foot::pos)
       .Field("ball", &Foot::ball).Required().Carrying<Rigidbody2D>()
       .Field("player", &Foot::player).Required().Carrying<Player>().Carrying<Animator>()
       .Field("isReadytoShoot", &Foot::isReadytoShoot)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "core/Coins.h"
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
@@ -28,7 +29,8 @@ constexpr int kCheerLead = 100;  // points before the target when the crowd chee
 }  // namespace
 
 void LevelManager::Describe(ClassBuilder<LevelManager>& c) {
-  c.Field("coinPrefab", &LevelManager::coinPrefab).Required()
+  c.NeedsInWorld<GameManager>().NeedsInWorld<SoundManager>().NeedsInWorld<AdsManager>()
+      .Field("coinPrefab", &LevelManager::coinPrefab).Required()
       .Field("DustPrefab", &LevelManager::DustPrefab).Required()
       .Field("BlocklPrefabs", &LevelManager::BlocklPrefabs).Required()
       .Field("timeBlcok", &LevelManager::timeBlcok)

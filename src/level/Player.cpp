@@ -30,6 +30,7 @@ void Player::Describe(ClassBuilder<Player>& c) {
   // The runner moves by his own body and shows by his own animator.
   c.Needs<Rigidbody2D>()
       .Needs<Animator>()
+      .NeedsInWorld<SoundManager>()
       .Field("rigidbody", &Player::rigidbody)
       .Field("speed", &Player::speed)
       .Field("foot", &Player::foot).Required().Carrying<Foot>()

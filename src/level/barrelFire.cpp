@@ -19,7 +19,8 @@ void KnockBack(const Collision2D& c) {
 }  // namespace
 
 void barrelFire::Describe(ClassBuilder<barrelFire>& c) {
-  c.Field("explotsionPrefabe", &barrelFire::explotsionPrefabe)
+  c.NeedsInWorld<SoundManager>()
+      .Field("explotsionPrefabe", &barrelFire::explotsionPrefabe)
       .Field("levelManager", &barrelFire::levelManager)
       .Field("player", &barrelFire::player);
 }

@@ -27,7 +27,8 @@ SaveGameData Saved() { return GameManager::instance->LoadGame(); }
 }  // namespace
 
 void MainMenuManager::Describe(ClassBuilder<MainMenuManager>& c) {
-  c.Field("TextScore", &MainMenuManager::TextScore).Required()
+  c.NeedsInWorld<GameManager>().NeedsInWorld<SoundManager>().NeedsInWorld<AdsManager>()
+      .Field("TextScore", &MainMenuManager::TextScore).Required()
       .Field("TextCoin", &MainMenuManager::TextCoin).Required()
       .Field("TextLanguage", &MainMenuManager::TextLanguage).Required()
       .Field("TextFreeGold", &MainMenuManager::TextFreeGold).Required()

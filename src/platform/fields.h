@@ -450,6 +450,10 @@ class ClassInfo {
   std::vector<Field> fields;
   std::vector<Method> methods;
   std::vector<Need> needs;
+  // Classes the code reaches as the one live copy (a manager kept across
+  // scenes): one must be on an object of the scene being loaded, or on one
+  // kept alive from before it, or the scene is broken.
+  std::vector<Need> worldNeeds;
   bool onePerObject = false;  // a second one on an object is a broken scene
 
   const Field* FindField(const std::string& n) const {
@@ -560,6 +564,16 @@ class ClassBuilder {
   template <class C>
   ClassBuilder& Needs() {
     info_.needs.push_back({ClassOf<C>().name, [](const GameObject& o) { return o.GetComponent<C>() != nullptr; }});
+    return *this;
+  }
+
+  // The class works only where a C is in the world: on an active object of
+  // the scene being loaded (so that its Awake runs) or on one kept alive
+  // from an earlier scene.
+  template <class C>
+  ClassBuilder& NeedsInWorld() {
+    info_.worldNeeds.push_back(
+        {ClassOf<C>().name, [](const GameObject& o) { return o.activeInHierarchy() && o.GetComponent<C>() != nullptr; }});
     return *this;
   }
 

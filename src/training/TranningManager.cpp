@@ -27,7 +27,8 @@ void Show(GameObject* o, bool shown) { o->SetActive(shown); }
 }  // namespace
 
 void TranningManager::Describe(ClassBuilder<TranningManager>& c) {
-  c.Field("player", &TranningManager::player).Required().Carrying<Player>()
+  c.NeedsInWorld<GameManager>().NeedsInWorld<SoundManager>()
+      .Field("player", &TranningManager::player).Required().Carrying<Player>()
       .Field("ball", &TranningManager::ball).Required().Carrying<Rigidbody2D>()
       .Field("foot", &TranningManager::foot).Required()
       .Field("JumpButton", &TranningManager::JumpButton).Required()

@@ -81,6 +81,31 @@ TEST_F(SceneFaultsTest, EachMissingReferenceIsRefusedNamingIt) {
   }
 }
 
+// The managers kept across scenes (game, sound, ads) come from the Managers
+// prefab. A scene that leaves it out works after a scene that brought them,
+// and is refused where nothing brought them; switched off, they never wake
+// and count as missing.
+TEST_F(SceneFaultsTest, AManagerTheGameReachesMustBeInTheSceneOrKeptFromBefore) {
+  Write("Bare.json", R"({"include": ["prefabs/Level", "prefabs/Hazards"]})");
+  const std::string bare = LoadError("Bare");
+  EXPECT_EQ(bare.rfind("scenes/prefabs/Level.json: ", 0), 0u) << bare;
+  EXPECT_NE(bare.find("Manager in the scene or kept from before"), std::string::npos) << bare;
+
+  WriteLevel("Asleep", R"({"object": "SoundManager", "active": false})");
+  const std::string asleep = LoadError("Asleep");
+  EXPECT_NE(asleep.find("needs a SoundManager in the scene or kept from before"), std::string::npos) << asleep;
+
+  Write("OnlySound.json", R"({"objects": [{"name": "SoundManager", "components": [{"type": "SoundManager"}]}]})");
+  EXPECT_NE(LoadError("OnlySound").find("SoundManager needs a GameManager"), std::string::npos);
+
+  TestWorld tw(TestWorldOptions::Scenes(scenes()));
+  tw->LoadSceneNow("MainMenu");
+  tw.Step(2);
+  EXPECT_NO_THROW(tw->LoadSceneNow("Bare")) << "the menu's managers are kept for the level";
+  tw.Step(30);
+  EXPECT_EQ(tw->activeSceneName(), "Bare");
+}
+
 // Numbers that JSON allows but the game cannot use: past float range (1e39
 // is infinity as a float), absurdly large, past 32 bits for an integer, or
 // a tiling that would draw thousands of pieces a frame.
