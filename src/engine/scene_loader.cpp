@@ -193,7 +193,7 @@ void SceneLoader::ReadFile(const std::string& name, bool isPrefab, std::vector<s
   Json j;
   try {
     j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax fault, or a number past a double's range
     Fail(shown, "", std::string("bad JSON: ") + e.what());
   }
   if (JsonDepth(j) > kMaxJsonDepth) Fail(shown, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");

@@ -200,6 +200,8 @@ TEST_F(SceneTest, BrokenFilesStopWithFileObjectAndFault) {
   };
   const Case cases[] = {
       {R"({"objects": [)", "scenes/Bad.json: bad JSON"},
+      // Well-formed but past what a double holds.
+      {R"({"objects": [{"name": "P", "position": [1E400, 0]}]})", "scenes/Bad.json: bad JSON"},
       {R"({"objects": [{"name": "Hud", "children": [{"name": "Score", "components": [{"type": "Nope"}]}]}]})",
        "scenes/Bad.json: Hud/Score: unknown component \"Nope\""},
       {R"({"objects": [{"name": "P", "components": [{"type": "Probe", "speed": 3}]}]})",
