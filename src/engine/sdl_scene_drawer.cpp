@@ -206,11 +206,12 @@ void SdlSceneDrawer::PlanSprite(const SpriteRenderer& s, const Camera& camera, f
   if (cx + rx < 0.f || cx - rx > static_cast<float>(areaWidth_) || cy + ry < 0.f ||
       cy - ry > static_cast<float>(areaHeight_))
     return;
-  const SdlSpriteCache::Picture pic = sprites_.Get(*s.sprite, texW, texH, s.flipX);
+  const SDL_Color tint = ToSdl(s.color);
+  const SdlSpriteCache::Picture pic = sprites_.Tinted(*s.sprite, texW, texH, s.flipX, tint);
   if (!pic.texture) return;
   SpriteCopy copy;
   copy.texture = pic.texture;
-  copy.tint = ToSdl(s.color);
+  if (!pic.tinted) copy.tint = tint;
   const bool blended = pic.seeThrough || copy.tint.a != 255;
   copy.blend = blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   const float left = cx - 0.5f * w, top = cy - 0.5f * h;
@@ -320,18 +321,19 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
           continue;
         }
         const SDL_FRect box = toSdl(r);
-        const SdlSpriteCache::Picture pic = sprites_.Get(*img->sprite, static_cast<int>(std::lround(box.w)),
-                                                         static_cast<int>(std::lround(box.h)));
+        const SdlSpriteCache::Picture pic = sprites_.Tinted(*img->sprite, static_cast<int>(std::lround(box.w)),
+                                                            static_cast<int>(std::lround(box.h)), false, col);
         if (!pic.texture) continue;
+        const SDL_Color mod = pic.tinted ? SDL_Color{255, 255, 255, 255} : col;
         // Pixel for pixel; a partly filled image shows the left of its picture.
         const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.width) * fill))),
                            pic.height};
         const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), src.w, src.h};
-        const bool blended = pic.seeThrough || col.a < 255;
+        const bool blended = pic.seeThrough || mod.a < 255;
         SDL_SetTextureBlendMode(pic.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SetScaleMode(renderer_, pic.texture, SDL_ScaleModeNearest);
-        SDL_SetTextureColorMod(pic.texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(pic.texture, col.a);
+        SDL_SetTextureColorMod(pic.texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(pic.texture, mod.a);
         SDL_RenderCopy(renderer_, pic.texture, &src, &at);
         Note(SDL_FRect{float(at.x), float(at.y), float(at.w), float(at.h)}, blended);
         SDL_SetTextureColorMod(pic.texture, 255, 255, 255);

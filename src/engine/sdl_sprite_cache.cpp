@@ -96,6 +96,8 @@ void FindOpaqueRows(SDL_Surface* s, SdlSpriteCache::Picture& p) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+bool IsSvg(const std::string& path) { return EndsWith(path, ".svg") || EndsWith(path, ".SVG"); }
+
 // Mirrors a 32-bit surface left to right, in place.
 void Mirror(SDL_Surface* s) {
   if (s->format->BytesPerPixel != 4 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
@@ -105,16 +107,41 @@ void Mirror(SDL_Surface* s) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
-}  // namespace
 
-SdlSpriteCache::~SdlSpriteCache() {
-  for (auto& [key, e] : entries_)
-    if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+// Each channel times the tint's, over 255, rounded down: what SDL's software
+// renderer does to every pixel of a tinted copy, done once.
+void Tint(SDL_Surface* s, SDL_Color tint) {
+  if (s->format->BytesPerPixel != 4 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
+  auto times = [](Uint32 channel, Uint8 by) { return channel * by / 255u; };
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = row[x];
+      row[x] = times(p >> 24, tint.a) << 24 | times((p >> 16) & 255u, tint.r) << 16 |
+               times((p >> 8) & 255u, tint.g) << 8 | times(p & 255u, tint.b);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
-SdlSpriteCache::Picture SdlSpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixelHeight, bool mirrored) {
-  if (sprite.path.empty()) return {};  // a stand-in for a missing picture
-  const bool svg = EndsWith(sprite.path, ".svg") || EndsWith(sprite.path, ".SVG");
+bool Same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
+
+SdlSpriteCache::SdlSpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  bakeTints_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlSpriteCache::~SdlSpriteCache() {
+  for (auto& [key, e] : entries_) {
+    if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+    if (e.tint.baked.texture) SDL_DestroyTexture(e.tint.baked.texture);
+  }
+}
+
+SdlSpriteCache::Entry* SdlSpriteCache::Find(const Sprite& sprite, int pixelWidth, int pixelHeight, bool mirrored) {
+  if (sprite.path.empty()) return nullptr;  // a stand-in for a missing picture
+  const bool svg = IsSvg(sprite.path);
   const int w = svg ? std::clamp(pixelWidth, 1, kMaxTexture) : 0;
   const int h = svg ? std::clamp(pixelHeight, 1, kMaxTexture) : 0;
   const Key key{sprite.path, mirrored, w, h};
@@ -126,7 +153,35 @@ SdlSpriteCache::Picture SdlSpriteCache::Get(const Sprite& sprite, int pixelWidth
   }
   it->second.lastUsed = frame_;
   latestSize_[{sprite.path, mirrored}] = {w, h};
-  return it->second.picture;
+  return &it->second;
+}
+
+SdlSpriteCache::Picture SdlSpriteCache::Get(const Sprite& sprite, int pixelWidth, int pixelHeight, bool mirrored) {
+  const Entry* e = Find(sprite, pixelWidth, pixelHeight, mirrored);
+  return e ? e->picture : Picture{};
+}
+
+SdlSpriteCache::Picture SdlSpriteCache::Tinted(const Sprite& sprite, int pixelWidth, int pixelHeight, bool mirrored,
+                                               SDL_Color tint) {
+  Entry* e = Find(sprite, pixelWidth, pixelHeight, mirrored);
+  if (!e) return {};
+  if (!bakeTints_ || !e->picture.texture || Same(tint, SDL_Color{255, 255, 255, 255})) return e->picture;
+  TintState& t = e->tint;
+  // A run of frames asking for one tint; a frame without it starts a new run.
+  if (!Same(t.asked, tint) || t.askedLast < frame_ - 1) {
+    t.asked = tint;
+    t.askedSince = frame_;
+  }
+  t.askedLast = frame_;
+  if (t.baked.texture && Same(t.bakedTint, tint)) return t.baked;
+  if (frame_ - t.askedSince + 1 < kSteadyFrames) return e->picture;
+  const bool svg = IsSvg(sprite.path);
+  Picture baked = Load(sprite.path, svg ? e->picture.width : 0, svg ? e->picture.height : 0, svg, mirrored, &tint);
+  if (!baked.texture) return e->picture;
+  if (t.baked.texture) SDL_DestroyTexture(t.baked.texture);
+  t.baked = baked;
+  t.bakedTint = tint;
+  return baked;
 }
 
 const std::string* SdlSpriteCache::SvgText(const std::string& path) {
@@ -140,7 +195,7 @@ const std::string* SdlSpriteCache::SvgText(const std::string& path) {
   return &(svgText_[path] = std::move(text));
 }
 
-SdlSpriteCache::Picture SdlSpriteCache::Load(const std::string& path, int w, int h, bool svg, bool mirrored) {
+SDL_Surface* SdlSpriteCache::Rasterise(const std::string& path, int w, int h, bool svg) {
   SDL_Surface* surface = nullptr;
   if (svg) {
     const std::string* text = SvgText(path);
@@ -165,9 +220,16 @@ SdlSpriteCache::Picture SdlSpriteCache::Load(const std::string& path, int w, int
     SDL_FreeSurface(surface);
     surface = converted;
   }
+  return surface;
+}
+
+SdlSpriteCache::Picture SdlSpriteCache::Load(const std::string& path, int w, int h, bool svg, bool mirrored,
+                                             const SDL_Color* tint) {
+  SDL_Surface* surface = Rasterise(path, w, h, svg);
   Picture p;
   if (surface) {
     if (mirrored) Mirror(surface);
+    if (tint) Tint(surface, *tint);
     FindOpaqueRows(surface, p);
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     p.width = surface->w;
@@ -177,9 +239,13 @@ SdlSpriteCache::Picture SdlSpriteCache::Load(const std::string& path, int w, int
   if (p.texture) {
     // Opaque art is copied, not blended: the same picture at a fraction of the cost.
     SDL_SetTextureBlendMode(p.texture, p.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    p.tinted = tint != nullptr;
   } else {
-    failed_.insert(path);
-    Log("render: cannot load sprite " + path + ": " + SDL_GetError());
+    // A tinted picture that cannot be made leaves the plain one to be tinted.
+    if (!tint) {
+      failed_.insert(path);
+      Log("render: cannot load sprite " + path + ": " + SDL_GetError());
+    }
     p = Picture{};
   }
   return p;
@@ -192,6 +258,7 @@ void SdlSpriteCache::EndFrame(int frames) {
     const bool superseded = latestSize_[{path, mirrored}] != std::make_pair(w, h);
     if (superseded && frame_ - it->second.lastUsed > frames) {
       if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+      if (it->second.tint.baked.texture) SDL_DestroyTexture(it->second.tint.baked.texture);
       it = entries_.erase(it);
     } else {
       ++it;

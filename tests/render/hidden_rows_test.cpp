@@ -59,9 +59,7 @@ class HiddenRowsTest : public ::testing::Test {
     drawer.RecordInto(nullptr);
     SDL_RenderPresent(screen_.renderer());
     *copied = CopiedPixels(quads);
-    const SDL_Surface* surface = screen_.surface();
-    const auto* p = static_cast<const Uint8*>(surface->pixels);
-    return std::vector<Uint8>(p, p + static_cast<size_t>(surface->pitch) * kHeight);
+    return screen_.Bytes();
   }
 
   TestWorld tw;
@@ -76,7 +74,8 @@ TEST_F(HiddenRowsTest, EveryShippedSceneLooksTheSameAndLevelOneCopiesFarLessOfIt
     if (std::isdigit(static_cast<unsigned char>(scene[0]))) AutoPlayer::AttachTo(tw.world());
     tw.Step(kFramesIn);
     double whole = 0, cut = 0;
-    Draw(true, &cut);  // the pictures rasterised before either is compared
+    // The pictures rasterised, and their tints settled, before either is compared.
+    for (int f = 0; f < SdlSpriteCache::kSteadyFrames; ++f) Draw(true, &cut);
     const std::vector<Uint8> everything = Draw(false, &whole);
     const std::vector<Uint8> shown = Draw(true, &cut);
     EXPECT_TRUE(everything == shown) << "the picture changed where hidden rows were left out";

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/sdl_scene_drawer.h"
 
@@ -34,6 +35,11 @@ class SoftwareScreen {
   SDL_Surface* surface() const { return surface_; }
   SDL_Renderer* renderer() const { return renderer_; }
   SdlSceneDrawer& drawer() const { return *drawer_; }
+  // The screen's bytes as they are now, row after row.
+  std::vector<Uint8> Bytes() const {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels);
+    return std::vector<Uint8>(p, p + static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h));
+  }
 
  private:
   bool ttf_ = false;
