@@ -1,6 +1,7 @@
 #include "level/JumpPlanner.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dd {
 
@@ -18,6 +19,34 @@ void JumpPlanner::Set(const Runner& runner, std::vector<Box> track) {
   farEnd_ = runner.x;
   for (const Box& b : track_) farEnd_ = std::max(farEnd_, b.right);
   horizon_ = static_cast<int>(kLookAhead / runner.step);
+  Place();
+}
+
+void JumpPlanner::Place() {
+  placed_.clear();
+  stands_.clear();
+  // A box standing still moves by nothing at any step's time, so its sides
+  // can be summed once (a step of no finite length gives no such times).
+  const bool finiteTimes = std::isfinite(runner_.step);
+  for (const Box& b : track_) {
+    Placed p;
+    p.left = b.left;
+    p.right = b.right;
+    p.vx = b.vx;
+    p.moving = b.vx != 0.f || !finiteTimes;
+    p.leftClear = b.left - kMargin;
+    p.rightClear = b.right + kMargin;
+    p.topClear = b.top + kMargin;
+    p.bottomClear = b.bottom - kMargin;
+    p.top = b.top;
+    p.standTop = b.top - kStandSlack;
+    p.standOn = b.standOn;
+    placed_.push_back(p);
+    if (p.standOn) stands_.push_back(p);
+  }
+  fallLow_ = runner_.gravity * runner_.lowScale * runner_.step;
+  fallHigh_ = runner_.gravity * runner_.highScale * runner_.step;
+  pastAt_ = farEnd_ + kMargin;
 }
 
 void JumpPlanner::KeepNearest() {
@@ -32,7 +61,7 @@ void JumpPlanner::KeepNearest() {
 int JumpPlanner::AirSteps() const {
   State s{runner_.x, runner_.groundTop + runner_.below, 0.f, 0, true};
   JumpPlanner flat = *this;
-  flat.track_.clear();
+  flat.Set(runner_, {});
   int n = 0;
   flat.Advance(s, true);
   for (++n; !s.grounded && n < horizon_; ++n) flat.Advance(s, false);
@@ -42,9 +71,14 @@ int JumpPlanner::AirSteps() const {
 float JumpPlanner::SupportUnder(const State& s, float fromBottom) const {
   float support = runner_.groundTop;
   const float t = static_cast<float>(s.stepIndex) * runner_.step;
-  for (const Box& b : track_) {
-    if (!b.standOn || b.top > fromBottom + kStepUp) continue;
-    const float left = b.left + b.vx * t, right = b.right + b.vx * t;
+  const float reach = fromBottom + kStepUp;
+  for (const Placed& b : stands_) {
+    if (b.top > reach) continue;
+    float left = b.left, right = b.right;
+    if (b.moving) {
+      left = b.left + b.vx * t;
+      right = b.right + b.vx * t;
+    }
     if (s.x + runner_.right > left && s.x + runner_.left < right) support = std::max(support, b.top);
   }
   return support;
@@ -54,10 +88,14 @@ bool JumpPlanner::Hits(const State& s) const {
   const float t = static_cast<float>(s.stepIndex) * runner_.step;
   const float left = s.x + runner_.left, right = s.x + runner_.right;
   const float bottom = s.y - runner_.below, top = s.y + runner_.above;
-  for (const Box& b : track_) {
-    if (b.standOn && bottom >= b.top - kStandSlack) continue;  // on it or above it
-    const float bl = b.left + b.vx * t - kMargin, br = b.right + b.vx * t + kMargin;
-    if (right > bl && left < br && bottom < b.top + kMargin && top > b.bottom - kMargin) return true;
+  for (const Placed& b : placed_) {
+    if (b.standOn && bottom >= b.standTop) continue;  // on it or above it
+    float bl = b.leftClear, br = b.rightClear;
+    if (b.moving) {
+      bl = b.left + b.vx * t - kMargin;
+      br = b.right + b.vx * t + kMargin;
+    }
+    if (right > bl && left < br && bottom < b.topClear && top > b.bottomClear) return true;
   }
   return false;
 }
@@ -65,14 +103,14 @@ bool JumpPlanner::Hits(const State& s) const {
 // The world's order in one step: the run sets his speed and his gravity by
 // his height, then the step adds gravity (and a jump's push) and moves him.
 bool JumpPlanner::Advance(State& s, bool jump) const {
-  const float scale = s.y < runner_.scaleHeight ? runner_.lowScale : runner_.highScale;
+  const float fall = s.y < runner_.scaleHeight ? fallLow_ : fallHigh_;
   const float dt = runner_.step;
   const float fromBottom = s.y - runner_.below;
   float vx = runner_.vx;
   if (s.grounded && !jump) {
     s.vy = 0.f;
   } else {
-    s.vy += runner_.gravity * scale * dt;
+    s.vy += fall;
   }
   if (jump) {
     s.vy += runner_.jumpKick;
@@ -92,7 +130,7 @@ bool JumpPlanner::Advance(State& s, bool jump) const {
   return !Hits(s);
 }
 
-bool JumpPlanner::Past(const State& s) const { return s.x + runner_.left > farEnd_ + kMargin; }
+bool JumpPlanner::Past(const State& s) const { return s.x + runner_.left > pastAt_; }
 
 // From `s`, standing: run on, and at each step from `firstStep` on try a
 // jump; a landing leaves `jumps - 1` for what comes next.

@@ -69,8 +69,24 @@ class JumpPlanner {
   bool Past(const State& s) const;
   bool Through(State s, int firstStep, int jumps);
 
+  // A box as the steps test it, its sums worked out once per picture (the
+  // same sums as on the box itself, so every answer stays the same).
+  struct Placed {
+    float left = 0.f, right = 0.f, vx = 0.f;
+    bool moving = false;  // then its sides are worked out at each step's time
+    float leftClear = 0.f, rightClear = 0.f;  // its sides with the margin, standing still
+    float topClear = 0.f, bottomClear = 0.f;  // top and bottom with the margin
+    float top = 0.f, standTop = 0.f;          // standTop: what counts as on it
+    bool standOn = false;
+  };
+  void Place();
+
   Runner runner_;
   std::vector<Box> track_;
+  std::vector<Placed> placed_;  // every box of the track
+  std::vector<Placed> stands_;  // the boxes he can stand on
+  float fallLow_ = 0.f, fallHigh_ = 0.f;  // what gravity adds to his speed in a step, low and high
+  float pastAt_ = 0.f;  // where his back is past everything
   float farEnd_ = 0.f;
   int horizon_ = 0;
   int budget_ = 0;  // steps the search may still picture in this question
