@@ -58,6 +58,16 @@ void ColliderInputs::Take(const Collider2D& c, ColliderInputs& out) {
   }
 }
 
+bool ColliderInputs::HeldBy(const Collider2D& c) const {
+  if (!(offset == c.offset)) return false;
+  switch (kind) {
+    case 1: return radius == static_cast<const CircleCollider2D&>(c).radius;
+    case 2: return size == static_cast<const BoxCollider2D&>(c).size;
+    case 3: return points == static_cast<const PolygonCollider2D&>(c).points;
+    default: return true;
+  }
+}
+
 uint64_t PoseVersion(const Transform& colliderObject, const Transform* bodyObject) {
   uint64_t v = 0;
   for (const Transform* t = &colliderObject; t && t != bodyObject; t = t->parent()) v = std::max(v, t->ownVersion());

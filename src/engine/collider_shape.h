@@ -58,6 +58,10 @@ struct ColliderInputs {
   float radius = 0.f;
   std::vector<Vec2> points;
   static void Take(const Collider2D& c, ColliderInputs& out);
+  // Whether `c`, the collider these were taken from, still holds them: the
+  // same answer as taking them again and comparing, without the copy (a
+  // collider's class, and so its kind, never changes).
+  bool HeldBy(const Collider2D& c) const;
   bool operator==(const ColliderInputs& o) const {
     return kind == o.kind && offset == o.offset && size == o.size && radius == o.radius && points == o.points;
   }

@@ -229,6 +229,7 @@ void Box2DPhysics::Resolve(ColliderRec& r, bool reportFault) {
     return;
   }
   r.built = false;
+  ColliderInputs::Take(c, inputsNow_);
   BodyRec* target = FindBody(c.gameObject());
   const Pose2D pose = target ? PoseOnBody(c.transform(), &target->rb->transform()) : Pose2D{};
   ColliderShape shape;
@@ -258,15 +259,13 @@ void Box2DPhysics::Resolve(ColliderRec& r, bool reportFault) {
 
 // Nothing the attached shape was built from has changed: the same body up
 // the parents (no body came or went, nothing changed parent), the same
-// placement on it, the same collider values. Leaves the collider's values
-// in inputsNow_ for a rebuild when something has.
+// placement on it, the same collider values.
 bool Box2DPhysics::Unchanged(ColliderRec& r) {
   const Collider2D& c = *r.collider;
-  ColliderInputs::Take(c, inputsNow_);
   if (!r.built || !r.fixture) return false;
   if (r.bodiesVersion != bodiesVersion_ || r.hierarchyVersion != Transform::hierarchyVersion()) return false;
   if (r.attached && r.poseVersion != PoseVersion(c.transform(), &r.attached->rb->transform())) return false;
-  return inputsNow_ == r.inputs;
+  return r.inputs.HeldBy(c);
 }
 
 // The nearest object up the parents that has a live body: a lookup per
@@ -342,7 +341,7 @@ void Box2DPhysics::UpdateMaterial(ColliderRec& r) {
   b2Fixture& f = *r.fixture;
   f.SetFriction(std::max(0.f, c.friction));
   f.SetRestitution(std::max(0.f, c.bounciness));
-  f.SetSensor(c.isTrigger);
+  if (f.IsSensor() != c.isTrigger) f.SetSensor(c.isTrigger);
   if (c.density != r.density) {
     r.density = c.density;
     if (r.attached) r.attached->massDirty = true;
