@@ -291,27 +291,66 @@ void World::RunPendingStarts() {
   }
 }
 
+void World::WorkOutFrameHooks(GameObject& o, uint64_t layout) {
+  if (o.frameHooksAt_ == layout) return;
+  o.frameHooks_ = 0;
+  for (const auto& c : o.components_) {
+    if (c->hooks_ == Component::kHooksUnknown) c->hooks_ = static_cast<unsigned char>(c->FrameHooks());
+    o.frameHooks_ |= c->hooks_;
+  }
+  o.frameHooksAt_ = layout;
+}
+
+// The list is made again whenever an object joins or leaves, a component
+// comes or goes or a tag changes (the layout version moves).
+World::HookedObjects& World::HookedBy(unsigned hook) {
+  HookedObjects& h = hooked_[hook == Component::kFixedUpdate ? 0 : hook == Component::kUpdate ? 1 : 2];
+  if (h.at == layout_ && h.count == objects_.size()) return h;
+  h.indices.clear();
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    WorkOutFrameHooks(o, layout_);
+    if (o.frameHooks_ & hook) h.indices.push_back(i);
+  }
+  h.at = layout_;
+  h.count = objects_.size();
+  return h;
+}
+
+template <class F>
+void World::RunHooksOf(GameObject& o, unsigned hook, F& f) {
+  const size_t m = o.components_.size();
+  for (size_t k = 0; k < m && !o.destroying_; ++k) {
+    Component* c = o.components_[k].get();
+    if (!c->live_ || !c->started_ || c->destroyed_) continue;
+    if (c->hooks_ & hook) f(*c);
+  }
+}
+
+// Each object present when the loop starts, in the world's order, has the
+// hook called on its live components. Objects without the hook are passed
+// over by the list; once a hook changes what the world holds, the rest are
+// looked at one by one as they now stand.
 template <class F>
 void World::ForEachLive(unsigned hook, F&& f) {
   const size_t n = objects_.size();
-  for (size_t i = 0; i < n; ++i) {
-    GameObject* o = objects_[i].get();
-    if (o->destroying_) continue;
-    if (o->frameHooksAt_ != layout_) {
-      o->frameHooks_ = 0;
-      for (const auto& c : o->components_) {
-        if (c->hooks_ == Component::kHooksUnknown) c->hooks_ = static_cast<unsigned char>(c->FrameHooks());
-        o->frameHooks_ |= c->hooks_;
-      }
-      o->frameHooksAt_ = layout_;
+  const uint64_t layout = layout_;
+  size_t next = n;
+  const HookedObjects& hooked = HookedBy(hook);
+  for (size_t j = 0; j < hooked.indices.size(); ++j) {
+    const size_t i = hooked.indices[j];
+    GameObject& o = *objects_[i];
+    if (!o.destroying_) RunHooksOf(o, hook, f);
+    if (layout_ != layout) {
+      next = i + 1;
+      break;
     }
-    if (!(o->frameHooks_ & hook)) continue;
-    const size_t m = o->components_.size();
-    for (size_t k = 0; k < m && !o->destroying_; ++k) {
-      Component* c = o->components_[k].get();
-      if (!c->live_ || !c->started_ || c->destroyed_) continue;
-      if (c->hooks_ & hook) f(*c);
-    }
+  }
+  for (size_t i = next; i < n; ++i) {
+    GameObject& o = *objects_[i];
+    if (o.destroying_) continue;
+    WorkOutFrameHooks(o, layout_);
+    if (o.frameHooks_ & hook) RunHooksOf(o, hook, f);
   }
 }
 

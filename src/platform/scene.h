@@ -377,6 +377,18 @@ class World {
   void ClearScene();
   template <class F>
   void ForEachLive(unsigned hook, F&& f);
+  template <class F>
+  static void RunHooksOf(GameObject& o, unsigned hook, F& f);
+  static void WorkOutFrameHooks(GameObject& o, uint64_t layout);
+  // Where in objects_ the objects with a frame hook stand, in the world's
+  // order, as of layout version `at` (one list per hook).
+  struct HookedObjects {
+    uint64_t at = ~uint64_t{0};
+    size_t count = 0;  // objects_.size() then
+    std::vector<size_t> indices;
+  };
+  HookedObjects& HookedBy(unsigned hook);
+  HookedObjects hooked_[3];
   GameObject& CopyTree(const GameObject& src, GameObject* parent, bool staged,
                        std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 
