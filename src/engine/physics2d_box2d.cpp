@@ -525,11 +525,19 @@ void Box2DPhysics::HoldFrozenAxes(BodyRec& r) {
 // ---------------------------------------------------------------- after the step
 
 void Box2DPhysics::WriteBack() {
-  std::vector<std::pair<int, BodyRec*>> moving;
+  std::vector<std::pair<int, BodyRec*>>& moving = moving_;
+  moving.clear();
   for (auto& r : bodies_)
     if (r->body->GetType() != b2_staticBody) moving.emplace_back(Depth(r->rb->transform()), r.get());
-  // Parents first, so a child's world position is taken against its parent's new one.
-  std::stable_sort(moving.begin(), moving.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Parents first, so a child's world position is taken against its parent's
+  // new one; bodies at the same depth keep their order. The list is short and
+  // nearly in order, and sorting it in place allocates nothing.
+  for (size_t i = 1; i < moving.size(); ++i) {
+    const std::pair<int, BodyRec*> item = moving[i];
+    size_t j = i;
+    for (; j > 0 && moving[j - 1].first > item.first; --j) moving[j] = moving[j - 1];
+    moving[j] = item;
+  }
   for (auto& [depth, r] : moving) {
     Transform& t = r->rb->transform();
     const b2Vec2 p = r->body->GetPosition();

@@ -10,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,7 @@ class Box2DPhysics final : public Physics2D {
   std::unordered_map<const GameObject*, BodyRec*> bodyOf_;  // objects with a live body
   uint64_t bodiesVersion_ = 0;  // bumped on every change of bodyOf_
   ColliderInputs inputsNow_;     // scratch for Resolve
+  std::vector<std::pair<int, BodyRec*>> moving_;  // scratch for WriteBack
 };
 
 }  // namespace dd

@@ -68,7 +68,7 @@ int JumpPlanner::AirSteps() const {
   return n;
 }
 
-float JumpPlanner::SupportUnder(const State& s, float fromBottom) const {
+inline float JumpPlanner::SupportUnder(const State& s, float fromBottom) const {
   float support = runner_.groundTop;
   const float t = static_cast<float>(s.stepIndex) * runner_.step;
   const float reach = fromBottom + kStepUp;
@@ -84,7 +84,7 @@ float JumpPlanner::SupportUnder(const State& s, float fromBottom) const {
   return support;
 }
 
-bool JumpPlanner::Hits(const State& s) const {
+inline bool JumpPlanner::Hits(const State& s) const {
   const float t = static_cast<float>(s.stepIndex) * runner_.step;
   const float left = s.x + runner_.left, right = s.x + runner_.right;
   const float bottom = s.y - runner_.below, top = s.y + runner_.above;
@@ -102,7 +102,8 @@ bool JumpPlanner::Hits(const State& s) const {
 
 // The world's order in one step: the run sets his speed and his gravity by
 // his height, then the step adds gravity (and a jump's push) and moves him.
-bool JumpPlanner::Advance(State& s, bool jump) const {
+bool JumpPlanner::Advance(State& state, bool jump) const {
+  State s = state;  // worked on in place of the caller's, which nothing else can touch meanwhile
   const float fall = s.y < runner_.scaleHeight ? fallLow_ : fallHigh_;
   const float dt = runner_.step;
   const float fromBottom = s.y - runner_.below;
@@ -127,10 +128,11 @@ bool JumpPlanner::Advance(State& s, bool jump) const {
   } else {
     s.grounded = false;
   }
+  state = s;
   return !Hits(s);
 }
 
-bool JumpPlanner::Past(const State& s) const { return s.x + runner_.left > pastAt_; }
+inline bool JumpPlanner::Past(const State& s) const { return s.x + runner_.left > pastAt_; }
 
 // From `s`, standing: run on, and at each step from `firstStep` on try a
 // jump; a landing leaves `jumps - 1` for what comes next.
