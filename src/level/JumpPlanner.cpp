@@ -1,7 +1,6 @@
 #include "level/JumpPlanner.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace dd {
 
@@ -25,17 +24,11 @@ void JumpPlanner::Set(const Runner& runner, std::vector<Box> track) {
 void JumpPlanner::Place() {
   placed_.clear();
   stands_.clear();
-  // A box standing still moves by nothing at any step's time, so its sides
-  // can be summed once (a step of no finite length gives no such times).
-  const bool finiteTimes = std::isfinite(runner_.step);
   for (const Box& b : track_) {
     Placed p;
     p.left = b.left;
     p.right = b.right;
     p.vx = b.vx;
-    p.moving = b.vx != 0.f || !finiteTimes;
-    p.leftClear = b.left - kMargin;
-    p.rightClear = b.right + kMargin;
     p.topClear = b.top + kMargin;
     p.bottomClear = b.bottom - kMargin;
     p.top = b.top;
@@ -68,18 +61,18 @@ int JumpPlanner::AirSteps() const {
   return n;
 }
 
+// Both tests look at every box without stopping early or branching on it:
+// the runner's path through a picture is a chain of steps, each waiting on
+// the last, and a guessed branch that goes wrong costs more than the sums.
 inline float JumpPlanner::SupportUnder(const State& s, float fromBottom) const {
   float support = runner_.groundTop;
   const float t = static_cast<float>(s.stepIndex) * runner_.step;
   const float reach = fromBottom + kStepUp;
+  const float front = s.x + runner_.right, back = s.x + runner_.left;
   for (const Placed& b : stands_) {
-    if (b.top > reach) continue;
-    float left = b.left, right = b.right;
-    if (b.moving) {
-      left = b.left + b.vx * t;
-      right = b.right + b.vx * t;
-    }
-    if (s.x + runner_.right > left && s.x + runner_.left < right) support = std::max(support, b.top);
+    const float left = b.left + b.vx * t, right = b.right + b.vx * t;
+    const bool under = !(b.top > reach) & (front > left) & (back < right);
+    support = under ? std::max(support, b.top) : support;
   }
   return support;
 }
@@ -88,16 +81,13 @@ inline bool JumpPlanner::Hits(const State& s) const {
   const float t = static_cast<float>(s.stepIndex) * runner_.step;
   const float left = s.x + runner_.left, right = s.x + runner_.right;
   const float bottom = s.y - runner_.below, top = s.y + runner_.above;
+  bool hit = false;
   for (const Placed& b : placed_) {
-    if (b.standOn && bottom >= b.standTop) continue;  // on it or above it
-    float bl = b.leftClear, br = b.rightClear;
-    if (b.moving) {
-      bl = b.left + b.vx * t - kMargin;
-      br = b.right + b.vx * t + kMargin;
-    }
-    if (right > bl && left < br && bottom < b.topClear && top > b.bottomClear) return true;
+    const bool onOrAbove = b.standOn & (bottom >= b.standTop);
+    const float bl = b.left + b.vx * t - kMargin, br = b.right + b.vx * t + kMargin;
+    hit |= !onOrAbove & (right > bl) & (left < br) & (bottom < b.topClear) & (top > b.bottomClear);
   }
-  return false;
+  return hit;
 }
 
 // The world's order in one step: the run sets his speed and his gravity by

@@ -73,8 +73,6 @@ class JumpPlanner {
   // same sums as on the box itself, so every answer stays the same).
   struct Placed {
     float left = 0.f, right = 0.f, vx = 0.f;
-    bool moving = false;  // then its sides are worked out at each step's time
-    float leftClear = 0.f, rightClear = 0.f;  // its sides with the margin, standing still
     float topClear = 0.f, bottomClear = 0.f;  // top and bottom with the margin
     float top = 0.f, standTop = 0.f;          // standTop: what counts as on it
     bool standOn = false;
