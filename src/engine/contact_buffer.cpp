@@ -4,9 +4,9 @@
 
 namespace dd {
 
-void ContactBuffer::BeginContact(b2Contact* contact) {
-  b2Fixture* fa = contact->GetFixtureA();
-  b2Fixture* fb = contact->GetFixtureB();
+void ContactBuffer::BeginContact(b2Contact* contact) { Record(contact->GetFixtureA(), contact->GetFixtureB()); }
+
+void ContactBuffer::Record(b2Fixture* fa, b2Fixture* fb) {
   auto* a = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
   auto* b = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
   if (!a || !b) return;

@@ -26,6 +26,8 @@ struct ContactBegin {
 class ContactBuffer final : public b2ContactListener {
  public:
   void BeginContact(b2Contact* contact) override;
+  // A begin found outside Box2D's step (a trigger passed right through).
+  void Record(b2Fixture* fa, b2Fixture* fb);
   // The begins found since the last call, in the order Box2D found them.
   std::vector<ContactBegin> Take();
 

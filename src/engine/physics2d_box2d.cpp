@@ -11,13 +11,13 @@ namespace dd {
 namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
-// A kicked ball reaches about 130 units/s. Box2D moves nothing farther than
-// 2 units in one of its steps, and it sweeps a moving body only against
-// static and kinematic solids, never against triggers. So a fixed step is cut
-// into as many Box2D steps as it takes for no body to move more than this in
-// one of them: a ball of radius 0.25 or more cannot skip over a trigger, and
-// nothing is slowed by Box2D's cap (16 x 2 units per fixed step).
-constexpr float kMaxTravelPerSubstep = 0.25f;
+// A kicked ball reaches about 130 units/s, and Box2D moves nothing farther
+// than b2_maxTranslation (2 units) in one of its steps. So a fixed step is cut
+// into as many Box2D steps as it takes for no body to move farther than that
+// in one of them, and nothing is slowed by the cap (16 x 2 units per fixed
+// step). Triggers a small body passes right through within one Box2D step are
+// caught by the trigger sweep, not by more steps.
+constexpr float kMaxTravelPerSubstep = 0.95f * b2_maxTranslation;
 constexpr int kMaxSubsteps = 16;
 constexpr float kMinMass = 1e-4f;
 // Turning inertia of a body whose colliders carry no mass: a disc of this radius.
@@ -85,10 +85,13 @@ void Box2DPhysics::Step(float dt) {
   FlushMass();
   const int substeps = SubstepsFor(dt);
   const float h = dt / static_cast<float>(substeps);
+  for (auto& r : bodies_) ApplyDamping(*r, h);
   for (int i = 0; i < substeps; ++i) {
     ApplyForces();
+    sweep_.Start(b2world_);
     b2world_.Step(h, kVelocityIterations, kPositionIterations);
     for (auto& r : bodies_) HoldFrozenAxes(*r);
+    sweep_.Finish(b2world_, contacts_);
   }
   for (auto& r : bodies_) r->rb->pendingForce_ = Vec2();
   WriteBack();
@@ -155,14 +158,33 @@ void Box2DPhysics::ApplySettings(BodyRec& r) {
   }
   r.constraints = rb.constraints;
   b.SetGravityScale(GravityScaleOf(r));
-  b.SetLinearDamping(std::max(0.f, rb.drag));
-  b.SetAngularDamping(std::max(0.f, rb.angularDrag));
   b.SetBullet(rb.bullet);
   if (rb.mass != r.mass) {
     r.mass = rb.mass;
     r.massDirty = true;
   }
   if (r.massDirty) ApplyMass(r);
+}
+
+// Drag takes the same share of a body's speed in every fixed step however
+// many Box2D steps it is cut into: Box2D damps by 1 / (1 + h * c) per step
+// of h, which for a strong drag (a stopped ball held still) lets through a
+// third of the speed in one step of 0.02 s but a quarter in two of 0.01 s.
+// Each Box2D step is given the damping that makes its share exp(-c * h), the
+// share a steady drag of c takes over h.
+float Box2DPhysics::DampingFor(float drag, float h) {
+  const float c = std::max(0.f, drag);  // also catches NaN
+  return c > 0.f ? std::expm1(c * h) / h : 0.f;
+}
+
+void Box2DPhysics::ApplyDamping(BodyRec& r, float h) {
+  const Rigidbody2D& rb = *r.rb;
+  if (rb.drag == r.drag && rb.angularDrag == r.angularDrag && h == r.dampedStep) return;
+  r.drag = rb.drag;
+  r.angularDrag = rb.angularDrag;
+  r.dampedStep = h;
+  r.body->SetLinearDamping(DampingFor(rb.drag, h));
+  r.body->SetAngularDamping(DampingFor(rb.angularDrag, h));
 }
 
 // The body weighs its own `mass` whatever its colliders' sizes; the colliders

@@ -17,6 +17,7 @@
 
 #include "engine/collider_shape.h"
 #include "engine/contact_buffer.h"
+#include "engine/trigger_sweep.h"
 #include "platform/physics2d.h"
 
 namespace dd {
@@ -47,6 +48,7 @@ class Box2DPhysics final : public Physics2D {
     bool massDirty = true;
     Vec2 held;                // coordinates held by frozen axes
     float syncedAngle = 0.f;  // the angle last taken from or written to the transform
+    float drag = 0.f, angularDrag = 0.f, dampedStep = 0.f;  // as the damping was last worked out with
     std::vector<ColliderRec*> colliders;
   };
   struct ColliderRec {
@@ -73,6 +75,8 @@ class Box2DPhysics final : public Physics2D {
   void PushTransform(BodyRec& r);
   void ApplySettings(BodyRec& r);
   void ApplyMass(BodyRec& r);
+  static float DampingFor(float drag, float h);
+  void ApplyDamping(BodyRec& r, float h);
   void FlushMass();
   void ResolveAll();
   void Resolve(ColliderRec& r, bool reportFault = false);
@@ -100,6 +104,7 @@ class Box2DPhysics final : public Physics2D {
 
   World& world_;
   ContactBuffer contacts_;
+  TriggerSweep sweep_;
   b2World b2world_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;

@@ -112,6 +112,8 @@ TEST_F(RunnerTest, AJumpNudgesTheBallByItsPlanarDistance) {
       {8.f, 0.f, false, {0.f, 0.f}},        {8.f, 0.f, true, {0.f, 0.f}},        {9.f, 0.f, false, {650.f, 0.f}},
       {9.f, 0.f, true, {650.f, 0.f}},       {10.f, 0.f, false, {0.f, 0.f}},      {0.f, 12.f, false, {0.f, 0.f}},
   };
+  // Whole coordinates, so the ball stands exactly 8 or 10 away in the edge cases.
+  runnerObject->transform().SetPosition({20.f, 16.f, 0.f});
   for (const Case& c : cases) {
     const Vec2 before = PendingForce(*ballBody);
     runner->isJumb = true;
