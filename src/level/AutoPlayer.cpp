@@ -31,6 +31,7 @@ constexpr float kBallRadius = 1.2f;
 constexpr float kClearance = 3.f;  // how far above the obstacle a kick means to pass
 // Steeper kicks leave the ball too slow to stay ahead of the runner.
 constexpr float kMaxKickAngle = 64.f;
+constexpr float kLandPast = 3.f;  // a kick over comes down at least this far past the obstacle
 constexpr float kAimReach = 60.f;     // world units from the foot to the tap, at most
 constexpr float kOnScreen = 0.95f;    // taps stay this far inside the screen's top and right
 // A wall this close ahead of the ball is left to the dribble: a kicked ball
@@ -214,25 +215,37 @@ AutoPlayer::Flight AutoPlayer::FlightOf(Vec3 dir) const {
   return {v0.x + kickSpeed * dir.x, v0.y + kickSpeed * dir.y, g};
 }
 
-// The flattest kick that still carries the ball over the obstacle and ahead
-// of the runner, worked out as a player learns it: the ball flies off the
-// foot at about `kickSpeed` on top of the speed it already has.
+// The kick over an obstacle, picked from the ball's pictured flight: of the
+// kicks that carry it over with room to spare, the one that brings it down
+// nearest past the obstacle's far side, so it does not run away from the
+// runner (the flattest kick lands it 50..65 ahead and it rolls on faster
+// than he runs). When none clears, the steepest tried goes.
 Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from) const {
   const float nearX = threat.nearEdge - kBallRadius - from.x;
   const float farX = nearX + 2.f * (threat.centre - threat.nearEdge) + 2.f * kBallRadius;
   const float clear = threat.top + kBallRadius + kClearance - from.y;
+  // How far the ball's centre comes down below the foot, back on the ground.
+  const float down = transform().position().y - kStandHeight + kBallRadius - from.y;
   Vec3 dir{std::cos(kMaxKickAngle * kDegrees), std::sin(kMaxKickAngle * kDegrees), 0.f};
-  for (float degrees = kickAngle; degrees <= kMaxKickAngle; degrees += 2.f) {
+  float nearest = 0.f;
+  bool found = false;
+  for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f) {
     const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
     const Flight f = FlightOf(d);
-    if (f.vx <= 0.f) break;
+    if (f.vx <= 0.f || f.g <= 0.f) break;
     auto heightAt = [&](float x) {
       const float t = std::max(0.f, x) / f.vx;
       return f.vy * t - 0.5f * f.g * t * t;
     };
-    if (heightAt(nearX) >= clear && heightAt(farX) >= clear) {
+    if (heightAt(nearX) < clear || heightAt(farX) < clear) continue;
+    const float rootTerm = f.vy * f.vy - 2.f * f.g * down;
+    if (rootTerm < 0.f) continue;
+    const float land = f.vx * (f.vy + std::sqrt(rootTerm)) / f.g;
+    if (land < farX + kLandPast) continue;
+    if (!found || land < nearest) {
       dir = d;
-      break;
+      nearest = land;
+      found = true;
     }
   }
   return dir;
