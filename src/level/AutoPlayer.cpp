@@ -30,7 +30,7 @@ constexpr float kDegrees = kPi / 180.f;
 constexpr float kBallRadius = 1.2f;
 constexpr float kClearance = 3.f;  // how far above the obstacle a kick means to pass
 // Steeper kicks leave the ball too slow to stay ahead of the runner.
-constexpr float kMaxKickAngle = 64.f;
+constexpr float kMaxKickAngle = 63.f;
 constexpr float kLandPast = 3.f;  // a kick over comes down at least this far past the obstacle
 constexpr float kAimReach = 60.f;     // world units from the foot to the tap, at most
 constexpr float kOnScreen = 0.95f;    // taps stay this far inside the screen's top and right
