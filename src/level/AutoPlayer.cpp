@@ -233,8 +233,10 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from) const {
     const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
     const Flight f = FlightOf(d);
     if (f.vx <= 0.f || f.g <= 0.f) break;
+    // An enemy runs at the ball while it flies: it meets him sooner.
+    const float closing = f.vx - threat.vx;
     auto heightAt = [&](float x) {
-      const float t = std::max(0.f, x) / f.vx;
+      const float t = std::max(0.f, x) / closing;
       return f.vy * t - 0.5f * f.g * t * t;
     };
     if (heightAt(nearX) < clear || heightAt(farX) < clear) continue;
