@@ -46,8 +46,12 @@ void JumpPlanner::KeepNearest() {
   const Box* nearest = nullptr;
   for (const Box& b : track_)
     if (b.right + runner_.right > runner_.x && (!nearest || b.left < nearest->left)) nearest = &b;
+  // What stands at the same place goes with it: a barrel on a barrel is one
+  // stack, as high as its top.
   std::vector<Box> kept;
-  if (nearest) kept.push_back(*nearest);
+  if (nearest)
+    for (const Box& b : track_)
+      if (b.left < nearest->right && b.right > nearest->left) kept.push_back(b);
   Set(runner_, std::move(kept));
 }
 

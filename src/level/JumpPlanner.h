@@ -50,7 +50,8 @@ class JumpPlanner {
   int LatestJump(int jumps = 3);
   static constexpr int kNoJumpNeeded = 1 << 20;
 
-  // Leaves in the picture only the nearest thing ahead of him.
+  // Leaves in the picture only the nearest thing ahead of him (with what
+  // stands on it or at its place).
   void KeepNearest();
 
   // The steps a jump keeps him in the air, landing on the ground.
