@@ -6,6 +6,7 @@
 #include "core/SceneNames.h"
 #include "core/Shown.h"
 #include "level/DestructibleWall.h"
+#include "level/Enemy.h"
 #include "level/Foot.h"
 #include "level/LevelManager.h"
 #include "level/Player.h"
@@ -29,6 +30,7 @@ constexpr float kKickSettle = 0.04f;  // a moment more before the kick counts as
 constexpr float kDegrees = kPi / 180.f;
 constexpr float kBallRadius = 1.2f;
 constexpr float kClearance = 3.f;  // how far above the obstacle a kick means to pass
+constexpr float kCloseShave = 1.5f;  // how far above it a kick may pass when nothing else will do
 // Steeper kicks leave the ball too slow to stay ahead of the runner.
 constexpr float kMaxKickAngle = 63.f;
 constexpr float kLandPast = 3.f;  // a kick over comes down at least this far past the obstacle
@@ -43,6 +45,16 @@ constexpr float kStanding = 0.5f;      // vertical speed of a runner on his feet
 constexpr float kBehind = 10.f;        // units behind the runner still pictured
 constexpr float kPictured = 110.f;     // units ahead pictured
 constexpr float kLanded = 0.5f;        // a block this high above the ground is still coming down
+constexpr float kRolledOut = 220.f;    // units ahead a kicked ball's path is pictured
+// A ball pictured reaching a barrel slower than this may as well stop short of it.
+constexpr float kSureBlast = 10.f;
+constexpr float kOnTop = 0.5f;         // a sole this close to a block's top stands on it
+constexpr float kEnemyReach = 1.5f;  // a ball passing this close over an enemy still meets him
+constexpr float kBlowUpReach = 60.f;   // barrels this close ahead of the ball may be blown up with it
+constexpr float kLowestKick = 6.f;     // degrees: the aim the foot takes as a kick, at the flattest
+constexpr float kHighestLowKick = 20.f;
+constexpr float kHeadAbove = 4.4f;     // from the runner's position to the top of his head
+constexpr float kKickedFor = 1.f;      // seconds a kick marks the ball as kicked
 
 int FrameSteps(const World& w) {
   const float step = w.time().fixedDeltaTime;
@@ -134,6 +146,8 @@ void AutoPlayer::Update() {
   kickCooldown_ -= dt;
   kickPending_ -= dt;
 
+  // The ground's top, read while he stands on it (not on a block).
+  if (player_->isJumb && !OnABlock()) groundTop_ = transform().position().y - kStandHeight;
   BuyPowerUps();
   // Jumping comes first: a runner who does not jump in time stalls or worse.
   if (player_->isJumb && MustJumpNow()) {
@@ -155,12 +169,12 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
   r.x = at.x;
   r.y = at.y;
   r.vy = body ? body->velocity().y : 0.f;
-  r.vx = player_->speed * kRunFactor * step;
+  r.vx = RunSpeed();
   const float force = level_->IsSuperJump ? player_->JumpForce * Player::kSuperJump : player_->JumpForce;
   r.jumpKick = body && body->mass > 0.f ? force / body->mass * step : 0.f;
   r.gravity = world().physics().gravity.y;
   r.step = step;
-  r.groundTop = at.y - kStandHeight;
+  r.groundTop = groundTop_;
   r.below = kStandHeight;
   r.relaunch = 2 * FrameSteps(world()) + 1;
 
@@ -207,50 +221,184 @@ bool AutoPlayer::MustJumpNow() const {
 }
 
 // The ball's flight off a kick along `dir`: off the foot at about
-// `kickSpeed` on top of the speed it already has, then gravity.
-AutoPlayer::Flight AutoPlayer::FlightOf(Vec3 dir) const {
+// `kickSpeed` on top of the speed `v0` it already has, then gravity.
+AutoPlayer::Flight AutoPlayer::FlightOf(Vec3 dir, Vec2 v0) const {
   const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>();
-  const Vec2 v0 = body ? body->velocity() : Vec2{};
   const float g = -world().physics().gravity.y * (body ? body->gravityScale : 1.f);
   return {v0.x + kickSpeed * dir.x, v0.y + kickSpeed * dir.y, g};
 }
 
-// The kick over an obstacle, picked from the ball's pictured flight: of the
-// kicks that carry it over with room to spare, the one that brings it down
-// nearest past the obstacle's far side, so it does not run away from the
-// runner (the flattest kick lands it 50..65 ahead and it rolls on faster
-// than he runs). When none clears, the steepest tried goes.
-Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from) const {
+// A kick `degrees` steep from `from`, the ball going at `v0` before it: does
+// it carry the ball over `threat` with room to spare (an enemy runs at the
+// ball while it flies, so it meets him sooner), and how far ahead of the foot
+// does it come down on the ground (`down` below the foot)?
+AutoPlayer::Lob AutoPlayer::LobOver(const Threat& threat, Vec3 from, Vec2 v0, float degrees, float down,
+                                    float room) const {
+  Lob lob;
+  lob.dir = {std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
+  const Flight f = FlightOf(KickedAlong(from, lob.dir), v0);
+  if (f.vx <= 0.f || f.g <= 0.f) return lob;
   const float nearX = threat.nearEdge - kBallRadius - from.x;
   const float farX = nearX + 2.f * (threat.centre - threat.nearEdge) + 2.f * kBallRadius;
-  const float clear = threat.top + kBallRadius + kClearance - from.y;
+  const float clear = threat.top + kBallRadius + room - from.y;
+  const float closing = f.vx - threat.vx;
+  auto heightAt = [&](float x) {
+    const float t = std::max(0.f, x) / closing;
+    return f.vy * t - 0.5f * f.g * t * t;
+  };
+  const float rootTerm = f.vy * f.vy - 2.f * f.g * down;
+  if (closing <= 0.f || rootTerm < 0.f || heightAt(nearX) < clear || heightAt(farX) < clear) return lob;
+  lob.land = f.vx * (f.vy + std::sqrt(rootTerm)) / f.g;
+  lob.clears = lob.land >= farX + kLandPast;
+  return lob;
+}
+
+// The kick over an obstacle, picked from the ball's pictured path. Of the
+// kicks that carry it over with room to spare, the one that brings it down
+// nearest past the obstacle's far side, so it does not run away from the
+// runner (the flattest kick lands it 50..65 ahead and it rolls on faster than
+// he runs), among those that also leave it where he can play it on: not at
+// rest against the next block, not blowing up a barrel next to him, not
+// where the next obstacle is too close to kick it over (BallPath pictures
+// each). When no kick surely leaves it playable, the likeliest goes, else the
+// nearest landing; when none clears, the steepest. `playable` says which.
+Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const {
+  const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>();
+  const Vec2 v0 = body ? body->velocity() : Vec2{};
   // How far the ball's centre comes down below the foot, back on the ground.
-  const float down = transform().position().y - kStandHeight + kBallRadius - from.y;
+  const float down = groundTop_ + kBallRadius - from.y;
+  const BallPath path = PicturePath(from);
+  // The dribble's pushes swing the ball's own speed about his; by the kick
+  // it may be either side, so its path is pictured from his.
+  const Vec2 dribbled{RunSpeed(), 0.f};
   Vec3 dir{std::cos(kMaxKickAngle * kDegrees), std::sin(kMaxKickAngle * kDegrees), 0.f};
-  float nearest = 0.f;
-  bool found = false;
-  for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f) {
-    const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
-    const Flight f = FlightOf(d);
-    if (f.vx <= 0.f || f.g <= 0.f) break;
-    // An enemy runs at the ball while it flies: it meets him sooner.
-    const float closing = f.vx - threat.vx;
-    auto heightAt = [&](float x) {
-      const float t = std::max(0.f, x) / closing;
-      return f.vy * t - 0.5f * f.g * t * t;
-    };
-    if (heightAt(nearX) < clear || heightAt(farX) < clear) continue;
-    const float rootTerm = f.vy * f.vy - 2.f * f.g * down;
-    if (rootTerm < 0.f) continue;
-    const float land = f.vx * (f.vy + std::sqrt(rootTerm)) / f.g;
-    if (land < farX + kLandPast) continue;
-    if (!found || land < nearest) {
-      dir = d;
-      nearest = land;
-      found = true;
+  Vec3 hopeful = dir, nearestOver = dir;
+  float nearest = 0.f, bestHope = 0.f, nearestLanding = 0.f;
+  bool found = false, anyHope = false, anyOver = false;
+  // With room to spare over the obstacle first; when no such kick leaves the
+  // ball playable, a closer shave over it may.
+  for (const float room : {kClearance, kCloseShave}) {
+    for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f) {
+      const Lob lob = LobOver(threat, from, v0, degrees, down, room);
+      if (!lob.clears) continue;
+      if (room == kClearance && (!anyOver || lob.land < nearestLanding)) {
+        nearestOver = lob.dir;
+        nearestLanding = lob.land;
+        anyOver = true;
+      }
+      const BallPath::Outcome oc = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, lob.dir), dribbled)));
+      if (Playable(oc)) {
+        if (!found || lob.land < nearest) {
+          dir = lob.dir;
+          nearest = lob.land;
+          found = true;
+        }
+      } else if (float hope = 0.f; Hope(oc, hope) && (!anyHope || hope > bestHope)) {
+        hopeful = lob.dir;
+        bestHope = hope;
+        anyHope = true;
+      }
     }
+    if (found) break;
   }
-  return dir;
+  playable = found;
+  if (found) return dir;
+  // None leaves it surely playable: the one likeliest to, or else the
+  // nearest landing over the obstacle.
+  return anyHope ? hopeful : nearestOver;
+}
+
+// How likely a pictured ball that is not surely playable still is: one that
+// blows up a barrel away from him, the faster it gets there the likelier it
+// does; one that stops short of what comes next, the more room it leaves the
+// likelier. None for a ball that never comes back to him or blows him up.
+bool AutoPlayer::Hope(const BallPath::Outcome& o, float& hope) const {
+  if (!o.atFoot || o.blastsRunner || o.onHim || o.metEnemy) return false;
+  constexpr float kBlastFirst = 1000.f;  // a barrel blown away from him beats a ball stopped short
+  if (o.blewUp) {
+    hope = kBlastFirst + o.blastSpeed;
+  } else {
+    hope = o.ahead.empty() ? kBlastFirst : o.ahead.front().left - o.x;
+  }
+  return true;
+}
+
+// The track as the pictured ball meets it, from the ball on: blocks (those
+// still coming down where they will land), walls and barrels, a stack of
+// barrels as one box, and enemies running along.
+BallPath AutoPlayer::PicturePath(Vec3 foot) const {
+  BallPath::Runner r;
+  const Vec3 at = transform().position();
+  r.vx = RunSpeed();
+  r.x = at.x + r.vx * kickDelay;
+  r.footX = foot.x;
+  r.groundTop = groundTop_;
+  r.top = groundTop_ + kStandHeight + kHeadAbove;
+  std::vector<BallPath::Box> track;
+  for (GameObject* o : Hazards()) {
+    const Extent e = ExtentOf(*o);
+    const float x = o->transform().position().x;
+    if (x + e.halfWidth < foot.x || x - e.halfWidth > foot.x + kRolledOut) continue;
+    BallPath::Box b{x - e.halfWidth, x + e.halfWidth, e.top, o->GetComponent<barrelFire>() != nullptr};
+    if (o->CompareTag("Block") && e.bottom > groundTop_ + kLanded) b.top -= e.bottom - groundTop_;
+    if (o->CompareTag("enemy")) {
+      // He runs at the runner from the moment he is out (just out, his body
+      // may not be moving yet).
+      b.enemy = true;
+      b.top += kEnemyReach;
+      if (const Enemy* enemy = o->GetComponent<Enemy>())
+        b.vx = -enemy->speed * kRunFactor * world().time().fixedDeltaTime;
+    }
+    track.push_back(b);
+  }
+  BallPath path;
+  path.Set(r, std::move(track));
+  return path;
+}
+
+// The ball as the kick leaves it: at the foot, with the flight's speed, its
+// own spin, and its body's drags, grip and bounce.
+BallPath::Ball AutoPlayer::BallAfterKick(Vec3 foot, const Flight& f) const {
+  BallPath::Ball b;
+  b.x = foot.x;
+  b.y = foot.y;
+  b.vx = f.vx;
+  b.vy = f.vy;
+  b.gravity = -f.g;
+  b.step = world().time().fixedDeltaTime;
+  b.kickedFor = kKickedFor;
+  if (const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>()) {
+    b.spin = body->angularVelocity();
+    b.drag = body->drag;
+    b.angularDrag = body->angularDrag;
+  }
+  if (const auto* circle = player_->Ball->GetComponent<CircleCollider2D>()) {
+    b.radius = circle->radius;
+    b.friction = circle->friction;
+    b.bounciness = circle->bounciness;
+  }
+  return b;
+}
+
+// Where the pictured ball ends, he can play it on: it is at his feet, has
+// blown up nothing next to him, and whatever still stands next ahead of it
+// is far enough off to be dribbled up to, or can still be kicked over from
+// there.
+bool AutoPlayer::Playable(const BallPath::Outcome& o) const {
+  if (!o.atFoot || o.blastsRunner || o.onHim || o.metEnemy) return false;
+  if (o.blewUp && o.blastSpeed < kSureBlast) return false;
+  if (o.ahead.empty() || o.ahead.front().left - o.x >= kickLead) return true;
+  const BallPath::Box& box = o.ahead.front();
+  Threat next;
+  next.nearEdge = box.left;
+  next.centre = 0.5f * (box.left + box.right);
+  next.top = box.top;
+  const float footY = groundTop_ + kStandHeight + (foot_->transform().position().y - transform().position().y);
+  const Vec3 from{o.x - kBallRadius, footY, 0.f};
+  const Vec2 dribbled{RunSpeed(), 0.f};
+  for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f)
+    if (LobOver(next, from, dribbled, degrees, groundTop_ + kBallRadius - footY, kClearance).clears) return true;
+  return false;
 }
 
 // The nearest obstacle or enemy whose near edge is still ahead of `fromX`;
@@ -294,9 +442,57 @@ bool AutoPlayer::TryKick() {
   if (!FindThreat(ball.x - kBallRadius, threat) || WallBefore(threat.nearEdge)) return false;
   const float gap = threat.nearEdge - ball.x;
   const Vec3 from = FootAtKick();
-  const float vx = player_->speed * kRunFactor * world().time().fixedDeltaTime;
+  const float vx = RunSpeed();
   const float closing = vx - threat.vx;
-  return gap > 0.f && gap < kickLead * closing / vx && TapToward(from, KickOver(threat, from));
+  // Barrels he cannot get past with what follows them: the ball sent along
+  // the ground blows them up while he is still out of the blast.
+  if ((threat.kind == Threat::Kind::Barrel || threat.kind == Threat::Kind::Stack) && gap < kBlowUpReach &&
+      NoWayThrough()) {
+    Vec3 along;
+    if (BlowUp(from, along)) return TapToward(from, along);
+  }
+  if (gap <= 0.f || gap >= kickLead * closing / vx) return false;
+  bool playable = false;
+  const Vec3 dir = KickOver(threat, from, playable);
+  // No kick now leaves the ball where he can play it on: a kick from closer
+  // sends it on farther (past a barrel's blast, say), so wait while one a
+  // frame later still gets over.
+  if (!playable && StillOverLater(threat, from, closing * world().time().deltaTime)) return false;
+  return TapToward(from, dir);
+}
+
+// The planner finds no way past what stands ahead, jumping from now on.
+bool AutoPlayer::NoWayThrough() const {
+  JumpPlanner planner;
+  PictureTrack(planner);
+  return !planner.WayThrough(2 * FrameSteps(world()));
+}
+
+// A low kick that sends the ball into the barrels ahead and sets them off
+// with him out of their blast; `along` is its aim.
+bool AutoPlayer::BlowUp(Vec3 from, Vec3& along) const {
+  const BallPath path = PicturePath(from);
+  const Vec2 dribbled{RunSpeed(), 0.f};
+  for (float degrees = kLowestKick; degrees <= kHighestLowKick + 1e-3f; degrees += 2.f) {
+    const Vec3 dir{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
+    const BallPath::Outcome oc = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, dir), dribbled)));
+    if (oc.blewUp && !oc.blastsRunner && oc.blastSpeed >= kSureBlast) {
+      along = dir;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Some kick from `ahead` units nearer the obstacle still carries the ball
+// over it with room to spare.
+bool AutoPlayer::StillOverLater(const Threat& threat, Vec3 from, float ahead) const {
+  const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>();
+  const Vec2 v0 = body ? body->velocity() : Vec2{};
+  const Vec3 later{from.x + ahead, from.y, from.z};
+  for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f)
+    if (LobOver(threat, later, v0, degrees, groundTop_ + kBallRadius - from.y, kClearance).clears) return true;
+  return false;
 }
 
 // Each power-up once the run is under way and the coins pay for it, pressed
@@ -359,6 +555,23 @@ const std::vector<GameObject*>& AutoPlayer::Hazards() const {
   return hazards_;
 }
 
+// He stands on a block (a bridge, a grill), not on the ground.
+bool AutoPlayer::OnABlock() const {
+  const Vec3 at = transform().position();
+  const float sole = at.y - kStandHeight;
+  const float half = HalfWidth();
+  for (GameObject* o : Hazards()) {
+    if (!o->CompareTag("Block")) continue;
+    const Extent e = ExtentOf(*o);
+    const float x = o->transform().position().x;
+    if (std::fabs(e.top - sole) < kOnTop && at.x + half > x - e.halfWidth && at.x - half < x + e.halfWidth) return true;
+  }
+  return false;
+}
+
+// His steady run, in units a second (the run sets it anew each step).
+float AutoPlayer::RunSpeed() const { return player_->speed * kRunFactor * world().time().fixedDeltaTime; }
+
 float AutoPlayer::HalfWidth() const {
   const auto* box = gameObject().GetComponent<BoxCollider2D>();
   return box ? box->size.x * 0.5f : 1.2f;
@@ -415,18 +628,41 @@ void AutoPlayer::PressJump() {
   player_->JumpOnclick();
 }
 
+// How far out along `dir` from `from` a tap goes, in world units: as far as
+// the screen allows, since the farther the tap, the less the view's own
+// movement turns the aim.
+float AutoPlayer::TapReach(const Camera& camera, Vec3 from, Vec3 dir) const {
+  const Vec3 start = camera.WorldToScreenPoint(from);
+  const Vec3 end = camera.WorldToScreenPoint(from + dir);
+  const Vec2 step{end.x - start.x, end.y - start.y};
+  const ScreenSize& screen = world().screen();
+  float reach = kAimReach;
+  if (step.x > 0.f) reach = std::min(reach, (static_cast<float>(screen.width) * kOnScreen - start.x) / step.x);
+  if (step.y > 0.f) reach = std::min(reach, (static_cast<float>(screen.height) * kOnScreen - start.y) / step.y);
+  return reach;
+}
+
+// Where a kick aimed along `dir` from `from` really goes: the tap stays where
+// it was on the screen while the view follows the runner on until the kick
+// comes, so the foot kicks toward a point that much farther along.
+Vec3 AutoPlayer::KickedAlong(Vec3 from, Vec3 dir) const {
+  const Camera* camera = Camera::main(world());
+  if (!camera) return dir;
+  const float reach = TapReach(*camera, from, dir);
+  const Vec3 aim{dir.x * reach + RunSpeed() * kickDelay, dir.y * reach, 0.f};
+  const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y);
+  return length > 0.f ? Vec3{aim.x / length, aim.y / length, 0.f} : dir;
+}
+
 // A tap on the screen along `dir` from `from`, as far out as the screen
-// allows: the farther the tap, the less the view's own movement turns the aim.
+// allows.
 bool AutoPlayer::TapToward(Vec3 from, Vec3 dir) {
   const Camera* camera = Camera::main(world());
   if (!camera) return false;
   const Vec3 start = camera->WorldToScreenPoint(from);
   const Vec3 end = camera->WorldToScreenPoint(from + dir);
   const Vec2 step{end.x - start.x, end.y - start.y};
-  const ScreenSize& screen = world().screen();
-  float reach = kAimReach;
-  if (step.x > 0.f) reach = std::min(reach, (static_cast<float>(screen.width) * kOnScreen - start.x) / step.x);
-  if (step.y > 0.f) reach = std::min(reach, (static_cast<float>(screen.height) * kOnScreen - start.y) / step.y);
+  const float reach = TapReach(*camera, from, dir);
   // A tap on a button would press the button, not kick: come back along the
   // line until the tap lands clear of them.
   for (float share = 1.f; share > 0.05f; share -= 0.05f) {

@@ -4,7 +4,10 @@
 // jumps over obstacles, barrels and enemies by picturing the runner's path
 // (JumpPlanner), and keeps the ball close: a dribbled ball would stop at an
 // obstacle or set a barrel off, so it is kicked over first and the runner
-// follows it. A wall is left to the dribbled ball, which breaks it: no kick
+// follows it; each kick is picked from the ball's pictured path (BallPath),
+// so the ball comes back to him where he can play it on. Barrels he cannot
+// get past with what follows them are blown up with the ball from out of
+// their blast. A wall is left to the dribbled ball, which breaks it: no kick
 // sends the ball at a wall.
 //
 // Added to the runner's object after the scene loads. It decides in its
@@ -15,11 +18,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/BallPath.h"
 #include "level/JumpPlanner.h"
 #include "platform/scene.h"
 
 namespace dd {
 
+class Camera;
 class Player;
 class LevelManager;
 
@@ -61,19 +66,36 @@ class AutoPlayer : public Component {
   struct Flight {
     float vx = 0.f, vy = 0.f, g = 0.f;
   };
+  struct Lob {
+    Vec3 dir;
+    bool clears = false;
+    float land = 0.f;  // how far ahead of the foot it comes down
+  };
   bool FindThreat(float fromX, Threat& out) const;
-  Flight FlightOf(Vec3 dir) const;
+  Flight FlightOf(Vec3 dir, Vec2 v0) const;
+  Lob LobOver(const Threat& threat, Vec3 from, Vec2 v0, float degrees, float down, float room) const;
+  BallPath PicturePath(Vec3 foot) const;
+  BallPath::Ball BallAfterKick(Vec3 foot, const Flight& f) const;
+  bool Playable(const BallPath::Outcome& o) const;
+  bool Hope(const BallPath::Outcome& o, float& hope) const;
   void PictureTrack(JumpPlanner& planner) const;
   bool MustJumpNow() const;
   bool TryKick();
   void BuyPowerUps();
-  Vec3 KickOver(const Threat& threat, Vec3 from) const;
+  Vec3 KickOver(const Threat& threat, Vec3 from, bool& playable) const;
+  bool StillOverLater(const Threat& threat, Vec3 from, float ahead) const;
+  bool NoWayThrough() const;
+  bool BlowUp(Vec3 from, Vec3& along) const;
   Vec3 FootAtKick() const;
   bool BallAtFoot() const;
   bool WallBefore(float x) const;
   const std::vector<GameObject*>& Hazards() const;
   float HalfWidth() const;  // of the runner
+  float RunSpeed() const;
+  bool OnABlock() const;
   bool TapToward(Vec3 from, Vec3 dir);
+  float TapReach(const Camera& camera, Vec3 from, Vec3 dir) const;
+  Vec3 KickedAlong(Vec3 from, Vec3 dir) const;
   void PressJump();
   void OnWinPanel();
   void OnLosePanel();
@@ -83,6 +105,7 @@ class AutoPlayer : public Component {
   GameObject* foot_ = nullptr;
   bool releasePending_ = false;
   Vec2 lastTap_;
+  float groundTop_ = 12.f;  // the top of the ground he last stood on
   float kickCooldown_ = 0.f;
   float kickPending_ = 0.f;  // seconds until the kick asked for has come
   float winPanelFor_ = 0.f;  // seconds the win panel has been up

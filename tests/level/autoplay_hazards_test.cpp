@@ -88,5 +88,37 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayGrillBeforeStackTest,
                                   std::to_string(static_cast<int>(std::get<1>(info.param)));
                          });
 
+// A barrel stack of the segments with a bridge dropped so close after it
+// that no jump gets over the one and onto the other: the autoplay sends the
+// ball along the ground into the stack from out of its blast, and runs on
+// over the bridge. Centre-to-centre distances, in units, as spawns put them.
+class AutoplayStackBeforeBridgeTest : public SceneFixture,
+                                      public ::testing::WithParamInterface<std::tuple<const char*, float>> {};
+
+TEST_P(AutoplayStackBeforeBridgeTest, TheBallBlowsTheStackUpAndHeRunsOn) {
+  const auto& [level, gap] = GetParam();
+  Open(TestRecord().text(), level);
+  lm->CancelInvoke();
+  AutoPlayer::AttachTo(tw.world());
+  GameObject* stack = tw->FindTemplate("BarrelStack");
+  GameObject* bridge = tw->FindTemplate("BridgeStone");
+  ASSERT_NE(stack, nullptr);
+  ASSERT_NE(bridge, nullptr);
+  const float at = RunnerAt().x + 80.f;
+  tw->Instantiate(*stack, Vec3{at, 14.15f, RunnerAt().z});
+  tw->Instantiate(*bridge, Vec3{at + gap, 16.f, RunnerAt().z});
+  for (int f = 0; f < 480 && RunnerAt().x < at + gap + 40.f && !Shown(lm->PanelLose); ++f) tw.Step();
+  EXPECT_FALSE(Shown(lm->PanelLose)) << "ball " << lm->BallDistance << " m away";
+  EXPECT_GT(RunnerAt().x, at + gap + 40.f);
+  EXPECT_LT(lm->BallDistance, lm->slider->maxValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStackBeforeBridgeTest,
+                         ::testing::Combine(::testing::Values("1", "2", "3", "4", "5"), ::testing::Values(22.f, 24.f)),
+                         [](const auto& info) {
+                           return std::string("Level") + std::get<0>(info.param) + "_Gap" +
+                                  std::to_string(static_cast<int>(std::get<1>(info.param)));
+                         });
+
 }  // namespace
 }  // namespace dd::test

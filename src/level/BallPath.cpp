@@ -1,0 +1,160 @@
+#include "level/BallPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dd {
+
+namespace {
+constexpr float kBounceFloor = 1.f;   // slower than this into the ground, a ball does not bounce
+constexpr float kOverTop = 0.3f;      // a ball this little below a top still rolls up onto it
+constexpr float kFootTouch = 1.5f;    // from the foot's centre to the ball's edge when they touch
+constexpr float kBackOfHim = 1.3f;    // from his position to his back
+constexpr float kSettle = 0.3f;       // seconds after the kick before the ball can come down on him
+constexpr float kStackedTogether = 1.f;
+constexpr float kStackFall = 0.6f;    // seconds a barrel left standing on nothing takes to come down     // boxes whose near edges are this close stand as one
+}  // namespace
+
+void BallPath::Set(const Runner& runner, std::vector<Box> track) {
+  runner_ = runner;
+  track_ = std::move(track);
+}
+
+// The highest top under `x` the ball's bottom is above (or just below): the
+// ground, or a block it rolls or comes down onto.
+float BallPath::GroundUnder(float x, float bottom, const std::vector<bool>& gone) const {
+  float ground = runner_.groundTop;
+  for (size_t k = 0; k < track_.size(); ++k) {
+    const Box& b = track_[k];
+    if (!gone[k] && x >= b.left && x <= b.right && b.top <= bottom + kOverTop) ground = std::max(ground, b.top);
+  }
+  return ground;
+}
+
+// The world's order in one step: gravity, then the drags, then the contacts,
+// then the ball moves. A contact with the ground bounces the ball back up
+// (unless it comes in slowly) and its grip trades the ball's slide for spin;
+// a solid disc needs a third of the slip to roll.
+BallPath::Outcome BallPath::Picture(Ball b) const {
+  Outcome out;
+  std::vector<bool> gone(track_.size(), false);
+  const float h = b.step;
+  const float keep = std::exp(-b.drag * h);
+  const float keepSpin = std::exp(-b.angularDrag * h);
+  const float r = b.radius;
+  bool landed = false;
+  const int steps = static_cast<int>(kHorizon / h);
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) * h;
+    const float runnerX = runner_.x + runner_.vx * t;
+    const float footX = runner_.footX + runner_.vx * t;
+    b.vy += b.gravity * h;
+    b.vx *= keep;
+    b.vy *= keep;
+    b.spin *= keepSpin;
+    float nx = b.x + b.vx * h;
+    float ny = b.y + b.vy * h;
+    // What it runs into along the track.
+    for (size_t k = 0; k < track_.size(); ++k) {
+      const Box& box = track_[k];
+      const float left = box.left + box.vx * t, wasLeft = box.left + box.vx * (t - h);
+      if (gone[k] || ny - r >= box.top - kOverTop || b.x + r > wasLeft + 1e-3f || nx + r <= left) continue;
+      // Whatever way the ball meets an enemy, it is lost to the runner: he
+      // drives a rolling ball back, and a kicked one that knocks him out
+      // flies off his blast.
+      if (box.enemy) {
+        out.metEnemy = true;
+        out.x = nx;
+        out.seconds = t;
+        return out;
+      }
+      nx = left - r;
+      if (box.barrel && SetsOff(k, runnerX, gone, out)) {
+        out.x = nx;
+        out.seconds = t;
+        return out;
+      }
+      if (box.barrel) {
+        out.blastSpeed = out.blewUp ? std::min(out.blastSpeed, b.vx) : b.vx;
+        out.blewUp = true;
+      }
+      // A kicked ball stops dead at a block (and a barrel stops it); later it
+      // bounces off as off anything.
+      if (box.barrel || t < b.kickedFor) {
+        b.vx = 0.f;
+        b.spin = 0.f;
+        b.vy = std::min(b.vy, 0.f);
+      } else {
+        b.vx = -b.bounciness * b.vx;
+      }
+    }
+    const float ground = GroundUnder(nx, b.y - r, gone);
+    if (ny - r <= ground && b.vy < 0.f) {
+      const float into = -b.vy;
+      const float back = into > kBounceFloor ? b.bounciness * into : 0.f;
+      const float grip = b.friction * (into + back);
+      const float slip = b.vx + b.spin * r;
+      const float share = std::clamp(slip / 3.f, -grip, grip);
+      b.vx -= share;
+      b.spin -= 2.f * share / r;
+      b.vy = back;
+      ny = ground + r;
+      if (!landed) {
+        landed = true;
+        out.landX = nx;
+      }
+    }
+    b.x = nx;
+    b.y = ny;
+    out.x = b.x;
+    out.vx = b.vx;
+    out.seconds = t;
+    // Coming down on him, or back at his foot.
+    if (t > kSettle && b.vy < 0.f && b.y - r < runner_.top && b.y - r > runner_.groundTop + 1.f &&
+        b.x + r > runnerX - kBackOfHim && b.x - r < footX) {
+      out.onHim = true;
+      return out;
+    }
+    if (landed && b.x - r <= footX + kFootTouch) {
+      // Down behind him, it is left behind.
+      out.atFoot = b.x + r >= runnerX - kBackOfHim;
+      ListAhead(out, gone);
+      return out;
+    }
+  }
+  return out;
+}
+
+// The barrel `k` blows up, and the barrels standing on it come down and blow
+// up too; true when he is inside a blast.
+bool BallPath::SetsOff(size_t k, float runnerX, std::vector<bool>& gone, Outcome& out) const {
+  const float at = track_[k].left;
+  for (size_t j = 0; j < track_.size(); ++j) {
+    const Box& box = track_[j];
+    if (gone[j] || !box.barrel || std::fabs(box.left - at) >= kStackedTogether) continue;
+    gone[j] = true;
+    // One standing on the barrel hit blows up when it comes down, a moment
+    // later, with him that much nearer.
+    const float by = j == k ? runnerX : runnerX + runner_.vx * kStackFall;
+    if (std::fabs(0.5f * (box.left + box.right) - by) < runner_.blast) out.blastsRunner = true;
+  }
+  return out.blastsRunner;
+}
+
+void BallPath::ListAhead(Outcome& out, const std::vector<bool>& gone) const {
+  for (size_t k = 0; k < track_.size(); ++k) {
+    const Box& box = track_[k];
+    if (gone[k] || box.enemy || box.right < out.x) continue;
+    auto same = std::find_if(out.ahead.begin(), out.ahead.end(),
+                             [&](const Box& b) { return std::fabs(b.left - box.left) < kStackedTogether; });
+    if (same == out.ahead.end()) {
+      out.ahead.push_back(box);
+    } else {
+      same->top = std::max(same->top, box.top);
+      same->right = std::max(same->right, box.right);
+    }
+  }
+  std::sort(out.ahead.begin(), out.ahead.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+}
+
+}  // namespace dd

@@ -1,0 +1,89 @@
+#pragma once
+// Where a kicked ball goes, as the autoplay pictures it before the kick: its
+// flight off the foot step by physics step (gravity, the air's drag, its
+// spin), its bounces and roll along the ground (the ground's grip turns a
+// sliding ball into a rolling one, and a rolling ball slows as its spin
+// dies), what it runs into on the way, and where the runner, running on,
+// has it at his feet again. A kick that clears the obstacle in front can
+// still lose the ball: it may come to rest against the face of the next
+// block, or blow up a barrel with the runner inside the blast.
+//
+// Plain arithmetic on a picture of the ball and the track: no world, no
+// engine state; the autoplay fills it in. Any thread.
+#include <cstddef>
+#include <vector>
+
+namespace dd {
+
+class BallPath {
+ public:
+  // The ball as the kick leaves it, in world units and seconds.
+  struct Ball {
+    float x = 0.f, y = 0.f;
+    float vx = 0.f, vy = 0.f;
+    float spin = 0.f;        // radians a second, counter-clockwise
+    float radius = 1.2f;
+    float gravity = -39.24f;  // the world's, times the ball's own scale
+    float drag = 0.f, angularDrag = 0.f;
+    float bounciness = 0.f, friction = 0.f;
+    // Seconds the ball stays "kicked": a kicked ball that meets a block
+    // stops dead at its face.
+    float kickedFor = 1.f;
+    float step = 0.02f;  // one physics step
+  };
+
+  // What stands on the track, as a box in world units.
+  struct Box {
+    float left = 0.f, right = 0.f, top = 0.f;
+    bool barrel = false;  // blows up when the ball meets it, and is gone
+    // An enemy, running along at `vx`.
+    bool enemy = false;
+    float vx = 0.f;
+  };
+
+  // The runner, running on at his steady speed while the ball flies.
+  struct Runner {
+    float x = 0.f;      // at the moment of the kick
+    float vx = 0.f;     // units a second
+    float footX = 0.f;  // the front of his foot, at the moment of the kick
+    float top = 22.f;   // the top of his head, standing
+    float groundTop = 12.f;
+    float blast = 8.f;  // a barrel blowing up this close to him ends the run
+  };
+
+  // Where the picture ends.
+  struct Outcome {
+    bool atFoot = false;    // he has the ball at his feet again
+    float x = 0.f;          // where the ball is then
+    float vx = 0.f;         // and how fast it goes
+    float landX = 0.f;      // where it first came down
+    bool blastsRunner = false;  // it set a barrel off with him inside the blast
+    bool onHim = false;     // it came down on him instead of ahead of him
+    bool metEnemy = false;  // it met an enemy, and is lost to the runner
+    // It set a barrel off away from him; `blastSpeed` is how fast it was
+    // going then, at the slowest (a ball that barely reaches a barrel may as
+    // well stop short of it).
+    bool blewUp = false;
+    float blastSpeed = 0.f;
+    float seconds = 0.f;    // from the kick to the end of the picture
+    // What still stands ahead of the ball then, nearest first, a stack of
+    // boxes at the same place as one box as high as the highest.
+    std::vector<Box> ahead;
+  };
+
+  void Set(const Runner& runner, std::vector<Box> track);
+  Outcome Picture(Ball ball) const;
+
+  // Seconds pictured at most, from the kick.
+  static constexpr float kHorizon = 8.f;
+
+ private:
+  float GroundUnder(float x, float bottom, const std::vector<bool>& gone) const;
+  void ListAhead(Outcome& out, const std::vector<bool>& gone) const;
+  bool SetsOff(size_t k, float runnerX, std::vector<bool>& gone, Outcome& out) const;
+
+  Runner runner_;
+  std::vector<Box> track_;
+};
+
+}  // namespace dd

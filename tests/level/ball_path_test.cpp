@@ -1,0 +1,121 @@
+// The autoplay's picture of a kicked ball, with the shipped ball's body and
+// the shipped obstacles' sizes: where it rolls to, what stops it, what it
+// blows up and when it is lost.
+#include <string>
+
+#include "level/BallPath.h"
+#include "level_fixture.h"
+
+namespace dd::test {
+namespace {
+
+constexpr float kGround = 12.f;
+constexpr float kRun = 20.f;      // the runner's pace in level "1", units a second
+constexpr float kKick = 51.f;     // what a kick adds to the ball's speed
+constexpr float kDegree = 3.14159265f / 180.f;
+
+class BallPathTest : public SceneFixture {
+ protected:
+  void SetUp() override {
+    Open(TestRecord().text());
+    const auto* body = lm->ball->GetComponent<Rigidbody2D>();
+    const auto* circle = lm->ball->GetComponent<CircleCollider2D>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(circle, nullptr);
+    ball.radius = circle->radius;
+    ball.friction = circle->friction;
+    ball.bounciness = circle->bounciness;
+    ball.drag = body->drag;
+    ball.angularDrag = body->angularDrag;
+    ball.gravity = tw.world().physics().gravity.y * body->gravityScale;
+    runner.vx = kRun;
+    runner.groundTop = kGround;
+  }
+  // A kick `degrees` steep from the foot at x 0, the ball going at his pace.
+  BallPath::Outcome Kick(float degrees, std::vector<BallPath::Box> track) {
+    BallPath::Ball b = ball;
+    b.x = 0.f;
+    b.y = kGround + b.radius + 0.3f;
+    b.vx = kRun + kKick * std::cos(degrees * kDegree);
+    b.vy = kKick * std::sin(degrees * kDegree);
+    BallPath path;
+    path.Set(runner, std::move(track));
+    return path.Picture(b);
+  }
+  // A shipped template's box, its near edge `at` units ahead of the foot.
+  BallPath::Box Shipped(const std::string& name, float at, bool barrel = false) {
+    const GameObject* t = tw->FindTemplate(name);
+    EXPECT_NE(t, nullptr) << name;
+    const auto* box = t ? t->GetComponent<BoxCollider2D>() : nullptr;
+    EXPECT_NE(box, nullptr) << name;
+    const Vec2 size = box ? box->size : Vec2{};
+    return {at, at + size.x, kGround + size.y, barrel};
+  }
+
+  BallPath::Ball ball;
+  BallPath::Runner runner{-3.f, kRun, 0.f, 22.f, kGround, 8.f};
+};
+
+TEST_F(BallPathTest, AKickOverNothingComesBackToHisFeetAheadOfWhereItLanded) {
+  const BallPath::Outcome o = Kick(45.f, {});
+  ASSERT_TRUE(o.atFoot);
+  EXPECT_GT(o.landX, 40.f);
+  EXPECT_GT(o.x, o.landX) << "it rolls on after landing";
+  EXPECT_FALSE(o.blewUp || o.blastsRunner || o.onHim || o.metEnemy);
+  EXPECT_TRUE(o.ahead.empty());
+}
+
+TEST_F(BallPathTest, WhatStandsWhereItRollsStopsItOrBlowsUp) {
+  const float rest = Kick(45.f, {}).x;  // where it comes to him on an empty track
+  const float before = rest - 10.f;     // something stands 10 short of that
+  struct Case {
+    const char* name;
+    bool barrel;
+    bool blewUp;
+    bool stopsAtFace;
+  } cases[] = {
+      {"bag", false, false, true},    // a block: at rest against its face, still ahead of it
+      {"Barrel", true, true, false},  // a barrel far from him: blown up, gone from the track
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BallPath::Outcome o = Kick(45.f, {Shipped(c.name, before, c.barrel)});
+    ASSERT_TRUE(o.atFoot);
+    EXPECT_EQ(o.blewUp, c.blewUp);
+    EXPECT_FALSE(o.blastsRunner) << "he is far behind the ball";
+    if (c.stopsAtFace) {
+      EXPECT_NEAR(o.x, before - ball.radius, 0.05f);
+      ASSERT_FALSE(o.ahead.empty());
+      EXPECT_FLOAT_EQ(o.ahead.front().left, before);
+    } else {
+      EXPECT_TRUE(o.ahead.empty());
+    }
+  }
+}
+
+TEST_F(BallPathTest, ABarrelBlownUpNextToHimEndsTheRunAndAStackGoesWhole) {
+  // A flat kick into a barrel just ahead: he is inside the blast.
+  const BallPath::Outcome near = Kick(5.f, {Shipped("Barrel", 4.f, true)});
+  EXPECT_TRUE(near.blastsRunner);
+  // A stack far ahead: both barrels go (the top one when it comes down).
+  BallPath::Box bottom = Shipped("Barrel", 70.f, true), top = bottom;
+  top.top += bottom.top - kGround;
+  const BallPath::Outcome stack = Kick(10.f, {bottom, top});
+  ASSERT_TRUE(stack.atFoot);
+  EXPECT_TRUE(stack.blewUp);
+  EXPECT_FALSE(stack.blastsRunner);
+  EXPECT_TRUE(stack.ahead.empty());
+}
+
+TEST_F(BallPathTest, ABallThatMeetsAnEnemyOrComesDownBehindHimIsLost) {
+  BallPath::Box enemy{90.f, 92.8f, kGround + 6.8f};
+  enemy.enemy = true;
+  enemy.vx = -kRun;
+  EXPECT_TRUE(Kick(20.f, {enemy}).metEnemy);
+  // Straight up on the run: it comes down behind him.
+  const BallPath::Outcome up = Kick(88.f, {});
+  EXPECT_FALSE(up.atFoot);
+}
+
+}  // namespace
+}  // namespace dd::test
