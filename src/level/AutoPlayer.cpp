@@ -53,6 +53,7 @@ constexpr float kEnemyReach = 1.5f;  // a ball passing this close over an enemy 
 constexpr float kBlowUpReach = 60.f;   // barrels this close ahead of the ball may be blown up with it
 constexpr float kLowestKick = 6.f;     // degrees: the aim the foot takes as a kick, at the flattest
 constexpr float kHighestLowKick = 20.f;
+constexpr float kNearestWait = 16.f;   // units from the ball to the obstacle, at the least, to wait for a better kick
 constexpr float kHeadAbove = 4.4f;     // from the runner's position to the top of his head
 constexpr float kKickedFor = 1.f;      // seconds a kick marks the ball as kicked
 
@@ -456,8 +457,10 @@ bool AutoPlayer::TryKick() {
   const Vec3 dir = KickOver(threat, from, playable);
   // No kick now leaves the ball where he can play it on: a kick from closer
   // sends it on farther (past a barrel's blast, say), so wait while one a
-  // frame later still gets over.
-  if (!playable && StillOverLater(threat, from, closing * world().time().deltaTime)) return false;
+  // frame later still gets over, and not as close as where a kick over
+  // misses by the dribble's own swing.
+  const float ahead = closing * world().time().deltaTime;
+  if (!playable && gap - ahead > kNearestWait && StillOverLater(threat, from, ahead)) return false;
   return TapToward(from, dir);
 }
 
