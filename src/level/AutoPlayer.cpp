@@ -213,7 +213,9 @@ bool AutoPlayer::MustJumpNow() const {
   JumpPlanner planner;
   PictureTrack(planner);
   const int frame = FrameSteps(world());
-  if (planner.WayThrough(2 * frame)) return false;
+  wayThrough_ = planner.WayThrough(2 * frame);
+  wayFrame_ = world().frame();
+  if (wayThrough_) return false;
   if (planner.WayThrough(frame)) return true;
   // No way through all of it: get over the nearest thing at least, and
   // look again on landing.
@@ -276,10 +278,15 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
   Vec3 hopeful = dir, nearestOver = dir;
   float nearest = 0.f, bestHope = 0.f, nearestLanding = 0.f;
   bool found = false, anyHope = false, anyOver = false;
+  // The pictured path of each aim, worked out once (it does not hang on the
+  // room asked for over the obstacle).
+  std::vector<BallPath::Outcome> pictured;
+  std::vector<bool> done;
   // With room to spare over the obstacle first; when no such kick leaves the
   // ball playable, a closer shave over it may.
   for (const float room : {kClearance, kCloseShave}) {
-    for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f) {
+    size_t aim = 0;
+    for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f, ++aim) {
       const Lob lob = LobOver(threat, from, v0, degrees, down, room);
       if (!lob.clears) continue;
       if (room == kClearance && (!anyOver || lob.land < nearestLanding)) {
@@ -287,7 +294,15 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
         nearestLanding = lob.land;
         anyOver = true;
       }
-      const BallPath::Outcome oc = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, lob.dir), dribbled)));
+      if (aim >= done.size()) {
+        done.resize(aim + 1, false);
+        pictured.resize(aim + 1);
+      }
+      if (!done[aim]) {
+        pictured[aim] = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, lob.dir), dribbled)));
+        done[aim] = true;
+      }
+      const BallPath::Outcome& oc = pictured[aim];
       if (Playable(oc)) {
         if (!found || lob.land < nearest) {
           dir = lob.dir;
@@ -466,6 +481,7 @@ bool AutoPlayer::TryKick() {
 
 // The planner finds no way past what stands ahead, jumping from now on.
 bool AutoPlayer::NoWayThrough() const {
+  if (wayFrame_ == world().frame()) return !wayThrough_;  // already asked this frame, before the jump
   JumpPlanner planner;
   PictureTrack(planner);
   return !planner.WayThrough(2 * FrameSteps(world()));

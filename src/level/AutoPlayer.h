@@ -118,6 +118,10 @@ class AutoPlayer : public Component {
   mutable std::vector<GameObject*> hazards_;
   mutable bool hazardsListed_ = false;
   mutable std::vector<GameObject*> inTheWay_;
+  // Whether the planner saw a way through this frame (asked before the jump),
+  // and the frame it was asked in.
+  mutable bool wayThrough_ = false;
+  mutable int64_t wayFrame_ = -1;
   mutable uint64_t inTheWayVersion_ = ~uint64_t{0};
 };
 
