@@ -134,7 +134,11 @@ void GameManager::ReadStored(const std::string& text) {
 }
 
 SaveGameData GameManager::LoadGame() {
-  const std::string text = world().store().GetString(kRecordKey);
+  KeyValueStore& store = world().store();
+  const uint64_t stamp = store.stamp();
+  const SystemLanguage language = world().app().systemLanguage();
+  if (stamp == loadedStamp_ && language == loadedLanguage_) return loaded_;
+  const std::string text = store.GetString(kRecordKey);
   if (!haveStored_ || text != storedText_) ReadStored(text);
   // The first-run record follows the system language at the time of the call.
   SaveGameData r;
@@ -145,6 +149,9 @@ SaveGameData GameManager::LoadGame() {
     if (storedReading_ == SaveGameData::Reading::Damaged) r.CopyMembers(storedRecord_, storedMembers_);
   }
   r.coinCount = PositiveCoins(r.coinCount);
+  loaded_ = r;
+  loadedStamp_ = stamp;
+  loadedLanguage_ = language;
   return r;
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/SaveGameData.h"
 #include "core/Words.h"
+#include "platform/application.h"
 #include "platform/arabic.h"
 #include "platform/scene.h"
 
@@ -36,8 +37,10 @@ class GameManager : public Component {
   // time; the manager cannot be replaced or go away while it runs.
   static void RaiseReward();
 
-  // A fresh copy of the saved record, read from the store on every call; the
-  // first-run settings when nothing is stored (nothing is written then).
+  // A fresh copy of the saved record as the store holds it now; the first-run
+  // settings when nothing is stored (nothing is written then). The record is
+  // read again only once the store has changed (its stamp) or, for the
+  // first-run settings, the system language has.
   SaveGameData LoadGame();
   // Replaces the saved record with these seven values, in this order.
   void SaveGame(int highScore, int coin, bool isMusic, bool isSound, bool isFirstTime,
@@ -84,6 +87,11 @@ class GameManager : public Component {
   SaveGameData::Reading storedReading_ = SaveGameData::Reading::NoRecord;
   SaveGameData storedRecord_;
   unsigned storedMembers_ = 0;  // the members of a damaged text that could be read
+  // What the last load gave, good while the store's stamp and the system
+  // language are still these: the score label loads twice a frame.
+  uint64_t loadedStamp_ = 0;  // no store ever has stamp 0
+  SystemLanguage loadedLanguage_ = SystemLanguage::Other;
+  SaveGameData loaded_;
   // The damaged text last kept beside the record, so it is kept and logged once.
   bool keptDamaged_ = false;
   std::string keptDamagedText_;

@@ -203,6 +203,7 @@ void FileStore::SetString(const std::string& key, const std::string& value) {
   Entry& e = Lookup(key);
   e.present = true;
   e.text = value;
+  Changed();
   TraceEvent("save", Json{{"key", key}, {"text", value}});
   if (e.unreadable) return;  // said once, when it was read
   if (!Replace(key, e)) SaveFailed(key);
@@ -213,6 +214,7 @@ void FileStore::DeleteKey(const std::string& key) {
   const bool keepFile = e.unreadable || (e.setAside && !SetAside(key, e));
   e.present = false;
   e.text.clear();
+  Changed();
   if (keepFile) return;
   std::string path = PathForKey(key);
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {

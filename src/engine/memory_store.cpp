@@ -14,12 +14,16 @@ std::string MemoryStore::GetString(const std::string& key) {
 void MemoryStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
   ++saves_;
+  Changed();
   TraceEvent("save", Json{{"key", key}, {"text", value}});
 }
 
 bool MemoryStore::HasKey(const std::string& key) { return values_.count(key) != 0; }
 
-void MemoryStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void MemoryStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  Changed();
+}
 
 void MemoryStore::KeepDamaged(const std::string& key, const std::string& text) {
   // Like the file store: a text already kept for the key is not kept twice.

@@ -22,12 +22,20 @@ uint64_t Transform::version() const {
 }
 
 // Below a parent, the world placement is worked out again only after this
-// transform or one above it has changed.
+// transform or one above it has changed, from the parent's placement taken
+// once (a chain of parents is walked once, not once per use of each).
 void Transform::WorkOutWorld() const {
   const uint64_t v = version();
   if (v == worldAt_) return;
-  worldPosition_ = parent_->position() + parent_->rotation().Rotate(localPosition_);
-  worldRotation_ = parent_->rotation() * localRotation_;
+  Vec3 parentPosition = parent_->localPosition_;
+  Quat parentRotation = parent_->localRotation_;
+  if (parent_->parent_) {
+    parent_->WorkOutWorld();
+    parentPosition = parent_->worldPosition_;
+    parentRotation = parent_->worldRotation_;
+  }
+  worldPosition_ = parentPosition + parentRotation.Rotate(localPosition_);
+  worldRotation_ = parentRotation * localRotation_;
   worldAt_ = v;
 }
 

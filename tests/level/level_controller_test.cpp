@@ -1,7 +1,9 @@
 // The level controller in scene "1": start-up, the score, the distance
 // gauge, the power-up offers, the enemy and cheer moments and the win.
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "level_fixture.h"
 #include "platform/input.h"
@@ -69,6 +71,43 @@ TEST_F(LevelControllerTest, ScoreAndHighScoreLinesReadInTheirLanguagesOrder) {
     EXPECT_EQ(lm->TextScore->text, arabic ? points + " :" + score : score + ": " + points);
     lm->Lose();
     EXPECT_EQ(lm->TextHighScore->text, arabic ? "420 : " + high : high + " : 420");
+  }
+}
+
+// The record is read again only once it can have changed: whoever writes it
+// (the game, or a record written from outside the run) and, with nothing
+// stored, the system language it then follows. The label follows each on the
+// next frame.
+TEST_F(LevelControllerTest, TheScoreLabelFollowsEveryChangeOfTheRecordOnTheNextFrame) {
+  Open(TestRecord().text());
+  const std::string english = GameManager::instance->GetText(Words::SCORE);
+  auto shows = [&](bool arabic) {
+    tw.Step(1, kStep);
+    const std::string points = std::to_string(lm->Score);
+    const std::string caption = GameManager::instance->GetText(Words::SCORE);
+    EXPECT_EQ(caption == english, !arabic);
+    return lm->TextScore->text == (arabic ? points + " :" + caption : caption + ": " + points);
+  };
+  ASSERT_TRUE(shows(false));
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool arabic;
+  };
+  const std::vector<Change> changes = {
+      {"an Arabic record written from outside", [&] { tw.store().SetString("Data", TestRecord().arabic(true).text()); }, true},
+      {"the game saves English", [&] { GameManager::instance->SaveGameWith(&SaveGameData::isArabic, false); }, false},
+      {"the record deleted, Arabic system", [&] {
+         tw.app().SetLanguage(SystemLanguage::Arabic);
+         tw.store().DeleteKey("Data");
+       }, true},
+      {"nothing stored, English system", [&] { tw.app().SetLanguage(SystemLanguage::English); }, false},
+      {"nothing stored, Arabic system again", [&] { tw.app().SetLanguage(SystemLanguage::Arabic); }, true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EXPECT_TRUE(shows(c.arabic)) << lm->TextScore->text;
   }
 }
 
