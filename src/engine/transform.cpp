@@ -25,7 +25,11 @@ uint64_t Transform::version() const {
 // transform or one above it has changed, from the parent's placement taken
 // once (a chain of parents is walked once, not once per use of each).
 void Transform::WorkOutWorld() const {
+  // No transform anywhere has changed since this placement was last found
+  // good: most reads of a frame come between the same two moves.
+  if (checkedAt_ == g_transformClock) return;
   const uint64_t v = version();
+  checkedAt_ = g_transformClock;
   if (v == worldAt_) return;
   Vec3 parentPosition = parent_->localPosition_;
   Quat parentRotation = parent_->localRotation_;

@@ -93,6 +93,8 @@ class Transform {
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
   mutable uint64_t worldAt_ = ~uint64_t{0};
+  // The count of all transform changes when the above was last found good.
+  mutable uint64_t checkedAt_ = ~uint64_t{0};
   void WorkOutWorld() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "app/AllComponents.h"
 #include "platform/fields.h"
@@ -297,6 +298,47 @@ TEST_F(WorldTest, ReparentingKeepsTheWorldPosition) {
   parent.transform().SetPosition({20, 0, 0});
   EXPECT_EQ(child.transform().position(), Vec3(22, 5, -158));
   EXPECT_EQ(child.Path(), "Parent/Child");
+}
+
+// A world placement read below two parents is kept between reads; every
+// change up the chain (or of the chain itself) must show on the next read,
+// whichever of the three was read last, and a change elsewhere must not
+// disturb it.
+TEST_F(WorldTest, AChildsWorldPlacementFollowsEveryChangeAboveIt) {
+  GameObject& top = tw->CreateObject("Top");
+  GameObject& middle = tw->CreateObject("Middle", &top);
+  GameObject& child = tw->CreateObject("Child", &middle);
+  GameObject& other = tw->CreateObject("Other");
+  top.transform().SetPosition({10, 0, 0});
+  middle.transform().SetLocalPosition({0, 4, 0});
+  child.transform().SetLocalPosition({2, 0, 1});
+  // Worked out by hand from each local placement: a quarter turn takes (x, y) to (-y, x).
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    Transform* readFirst;  // read before the child, so its own copy is fresh
+    Vec3 expected;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}, nullptr, {12, 4, 1}},
+      {"the top moves", [&] { top.transform().SetPosition({20, 0, 0}); }, nullptr, {22, 4, 1}},
+      {"the top turns", [&] { top.transform().SetRotation(Quat::AroundZ(90)); }, &middle.transform(), {16, 2, 1}},
+      {"the middle moves", [&] { middle.transform().SetLocalPosition({0, 6, 0}); }, &top.transform(), {14, 2, 1}},
+      {"something else moves", [&] { other.transform().SetPosition({50, 50, 0}); }, &other.transform(), {14, 2, 1}},
+      {"the middle goes below the other", [&] { middle.transform().SetParent(&other.transform(), false); },
+       &middle.transform(), {52, 56, 1}},
+      {"the child moves", [&] { child.transform().SetLocalPosition({0, 0, 3}); }, nullptr, {50, 56, 3}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    if (c.readFirst) (void)c.readFirst->position();
+    const Vec3 at = child.transform().position();
+    EXPECT_NEAR(at.x, c.expected.x, 1e-4f);
+    EXPECT_NEAR(at.y, c.expected.y, 1e-4f);
+    EXPECT_NEAR(at.z, c.expected.z, 1e-4f);
+    EXPECT_EQ(at, child.transform().position());
+  }
 }
 
 TEST_F(WorldTest, RandomDrawsAreHalfOpenAndReproducible) {
