@@ -410,11 +410,7 @@ bool AutoPlayer::Playable(const BallPath::Outcome& o) const {
   next.centre = 0.5f * (box.left + box.right);
   next.top = box.top;
   const float footY = groundTop_ + kStandHeight + (foot_->transform().position().y - transform().position().y);
-  const Vec3 from{o.x - kBallRadius, footY, 0.f};
-  const Vec2 dribbled{RunSpeed(), 0.f};
-  for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f)
-    if (LobOver(next, from, dribbled, degrees, groundTop_ + kBallRadius - footY, kClearance).clears) return true;
-  return false;
+  return SomeKickClears(next, {o.x - kBallRadius, footY, 0.f}, {RunSpeed(), 0.f});
 }
 
 // The nearest obstacle or enemy whose near edge is still ahead of `fromX`;
@@ -507,10 +503,15 @@ bool AutoPlayer::BlowUp(Vec3 from, Vec3& along) const {
 // over it with room to spare.
 bool AutoPlayer::StillOverLater(const Threat& threat, Vec3 from, float ahead) const {
   const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>();
-  const Vec2 v0 = body ? body->velocity() : Vec2{};
-  const Vec3 later{from.x + ahead, from.y, from.z};
+  return SomeKickClears(threat, {from.x + ahead, from.y, from.z}, body ? body->velocity() : Vec2{});
+}
+
+// Some kick from `from` (the ball going at `v0`) carries it over `threat`
+// with room to spare and comes down past it on the ground.
+bool AutoPlayer::SomeKickClears(const Threat& threat, Vec3 from, Vec2 v0) const {
+  const float down = groundTop_ + kBallRadius - from.y;
   for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f)
-    if (LobOver(threat, later, v0, degrees, groundTop_ + kBallRadius - from.y, kClearance).clears) return true;
+    if (LobOver(threat, from, v0, degrees, down, kClearance).clears) return true;
   return false;
 }
 

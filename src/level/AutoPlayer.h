@@ -84,6 +84,7 @@ class AutoPlayer : public Component {
   void BuyPowerUps();
   Vec3 KickOver(const Threat& threat, Vec3 from, bool& playable) const;
   bool StillOverLater(const Threat& threat, Vec3 from, float ahead) const;
+  bool SomeKickClears(const Threat& threat, Vec3 from, Vec2 v0) const;
   bool NoWayThrough() const;
   bool BlowUp(Vec3 from, Vec3& along) const;
   Vec3 FootAtKick() const;
