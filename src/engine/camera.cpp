@@ -9,16 +9,21 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
       .Field("shakeOffset", &Camera::shakeOffset);
 }
 
+namespace {
+// The object's first camera that is on, looked up without building a list:
+// the autoplayer asks for the main camera many times a frame.
+Camera* FirstCameraOn(const GameObject& o) {
+  for (const auto& k : o.components())
+    if (auto* c = ComponentCast<Camera>(k.get()); c && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+}  // namespace
+
 Camera* Camera::main(World& world) {
-  if (GameObject* tagged = world.FindWithTag("MainCamera")) {
-    for (Camera* c : tagged->GetComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
-  }
-  for (GameObject* o : world.Objects()) {
-    if (o->isDestroying()) continue;
-    for (Camera* c : o->GetComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
-  }
+  if (GameObject* tagged = world.FindWithTag("MainCamera"))
+    if (Camera* c = FirstCameraOn(*tagged)) return c;
+  for (GameObject* o : world.Objects())
+    if (Camera* c = FirstCameraOn(*o)) return c;
   return nullptr;
 }
 

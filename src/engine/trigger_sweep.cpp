@@ -62,39 +62,43 @@ void TriggerSweep::Start(const b2World& world) {
       starts_.push_back({const_cast<b2Body*>(b), b->GetWorldCenter(), b->GetAngle()});
 }
 
-b2Sweep TriggerSweep::SweepOf(const b2Body& body) const {
+b2Sweep TriggerSweep::SweepFrom(const b2Body& body, b2Vec2 center, float angle) {
   b2Sweep s;
   s.localCenter = body.GetLocalCenter();
   s.c = body.GetWorldCenter();
   s.a = body.GetAngle();
-  s.c0 = s.c;
-  s.a0 = s.a;
+  s.c0 = center;
+  s.a0 = angle;
   s.alpha0 = 0.f;
-  for (const Origin& st : starts_)
-    if (st.body == &body) {
-      s.c0 = st.center;
-      s.a0 = st.angle;
-      break;
-    }
   return s;
+}
+
+b2Sweep TriggerSweep::SweepOf(const b2Body& body) const {
+  for (const Origin& st : starts_)
+    if (st.body == &body) return SweepFrom(body, st.center, st.angle);
+  return SweepFrom(body, body.GetWorldCenter(), body.GetAngle());
 }
 
 void TriggerSweep::Finish(b2World& world, ContactBuffer& contacts) {
   for (const Origin& st : starts_) {
     b2Body& body = *st.body;
-    const b2Sweep sweep = SweepOf(body);
+    // A body that ends where it started went nowhere in between: none of its
+    // shapes can have passed anything (most of a level's bodies stand still).
+    if (body.GetWorldCenter() == st.center && body.GetAngle() == st.angle) continue;
+    const b2Sweep sweep = SweepFrom(body, st.center, st.angle);
+    const b2Transform from = At(sweep, 0.f), to = At(sweep, 1.f);
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
       const b2Shape& shape = *f->GetShape();
       const b2Vec2 local = ShapeCenter(shape);
-      const float travel = b2Distance(b2Mul(At(sweep, 0.f), local), b2Mul(At(sweep, 1.f), local));
-      if (travel > Thinnest(shape)) SweepFixture(world, *f, sweep, contacts);
+      const float travel = b2Distance(b2Mul(from, local), b2Mul(to, local));
+      if (travel > Thinnest(shape)) SweepFixture(world, *f, sweep, from, to, contacts);
     }
   }
 }
 
-void TriggerSweep::SweepFixture(b2World& world, b2Fixture& fixture, const b2Sweep& sweep, ContactBuffer& contacts) {
+void TriggerSweep::SweepFixture(b2World& world, b2Fixture& fixture, const b2Sweep& sweep, const b2Transform& from,
+                                const b2Transform& to, ContactBuffer& contacts) {
   const b2Shape& shape = *fixture.GetShape();
-  const b2Transform from = At(sweep, 0.f), to = At(sweep, 1.f);
   b2AABB box, end;
   shape.ComputeAABB(&box, from, 0);
   shape.ComputeAABB(&end, to, 0);

@@ -33,8 +33,11 @@ class TriggerSweep {
     b2Vec2 center;  // world centre of mass
     float angle = 0.f;
   };
+  static b2Sweep SweepFrom(const b2Body& body, b2Vec2 center, float angle);
   b2Sweep SweepOf(const b2Body& body) const;
-  void SweepFixture(b2World& world, b2Fixture& fixture, const b2Sweep& sweep, ContactBuffer& contacts);
+  // `from` and `to`: the body's placements at the start and the end of the sweep.
+  void SweepFixture(b2World& world, b2Fixture& fixture, const b2Sweep& sweep, const b2Transform& from,
+                    const b2Transform& to, ContactBuffer& contacts);
 
   std::vector<Origin> starts_;
   std::vector<b2Fixture*> met_;  // scratch: what one swept box met
