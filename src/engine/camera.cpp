@@ -19,8 +19,21 @@ Camera* FirstCameraOn(const GameObject& o) {
 }
 }  // namespace
 
+// Asked many times a frame (the autoplayer's aiming), so the last answer is
+// kept while nothing it depends on has changed: which objects and components
+// there are and their tags, which are on, and who sits below whom.
 Camera* Camera::main(World& world) {
-  if (GameObject* tagged = world.FindWithTag("MainCamera"))
+  World::CameraMemo& memo = world.mainCamera_;
+  const uint64_t hierarchy = Transform::hierarchyVersion();
+  if (memo.layout == world.layout_ && memo.presence == world.presence_ && memo.hierarchy == hierarchy)
+    return memo.camera;
+  memo = {Find(world), world.layout_, world.presence_, hierarchy};
+  return memo.camera;
+}
+
+Camera* Camera::Find(World& world) {
+  static const std::string kTag = "MainCamera";
+  if (GameObject* tagged = world.FindWithTag(kTag))
     if (Camera* c = FirstCameraOn(*tagged)) return c;
   for (GameObject* o : world.Objects())
     if (Camera* c = FirstCameraOn(*o)) return c;

@@ -26,6 +26,7 @@ void GameObject::SetTag(std::string t) {
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  ++world_.presence_;
   if (!staged_ && !template_) world_.RefreshLive(*this);
 }
 

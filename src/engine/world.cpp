@@ -101,6 +101,7 @@ GameObject& World::CopyTree(const GameObject& src, GameObject* parent, bool stag
   GameObject& copy = staged ? CreateStaged(src.name(), parent) : CreateObject(src.name(), parent);
   copy.tag_ = src.tag_;
   copy.active_ = src.active_;
+  ++presence_;
   copy.transform().localPosition_ = src.transform().localPosition_;
   copy.transform().localRotation_ = src.transform().localRotation_;
   copy.transform().Touch();
@@ -170,12 +171,14 @@ void World::Destroy(GameObject& o, float delay) {
   std::vector<GameObject*> subtree;
   CollectSubtree(o, subtree);
   for (GameObject* g : subtree) g->destroying_ = true;
+  ++presence_;
   toDestroy_.push_back(&o);
 }
 
 void World::Destroy(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  ++presence_;
   componentsToDestroy_.push_back(&c);
 }
 
@@ -271,6 +274,7 @@ void World::RefreshLive(GameObject& root) {
 void World::SetLive(Component& c, bool live) {
   if (c.live_ == live) return;
   c.live_ = live;
+  ++presence_;
   if (live) {
     c.OnEnable();
     if (!c.started_) pendingStart_.push_back(&c);
@@ -473,6 +477,7 @@ void World::DestroyComponentNow(Component& c) {
   GameObject& o = *c.owner_;
   if (c.live_) {
     c.live_ = false;
+    ++presence_;
     c.OnDisable();
   }
   if (c.awoken_) c.OnDestroy();
@@ -496,12 +501,14 @@ void World::DestroyAllNow(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> subtree;
     CollectSubtree(*root, subtree);
     for (GameObject* o : subtree) o->destroying_ = true;
+    ++presence_;
     // Deepest first, so children go before their parents.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
       GameObject* o = *it;
       for (auto& c : o->components_) {
         if (c->live_) {
           c->live_ = false;
+          ++presence_;
           c->OnDisable();
         }
       }

@@ -26,7 +26,10 @@ class WorldAccess {
   static void DiscardStaged(World& w) { w.DiscardStaged(); }
   static UiEventState& UiEvents(World& w) { return *w.uiEvents_; }
   // Only for objects still being built: no hooks run.
-  static void SetActiveWhileBuilding(GameObject& o, bool active) { o.active_ = active; }
+  static void SetActiveWhileBuilding(GameObject& o, bool active) {
+    o.active_ = active;
+    ++o.world_.presence_;
+  }
 };
 
 }  // namespace dd

@@ -65,6 +65,9 @@ class Camera : public Component {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 WorldToScreenPoint(Vec3 world) const;
   float unitsPerPixel() const;
+
+ private:
+  static Camera* Find(World& world);
 };
 
 }  // namespace dd

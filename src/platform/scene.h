@@ -32,6 +32,7 @@ class AudioDevice;
 class AdsSdk;
 class Assets;
 class Physics2D;
+class Camera;
 class WorldAccess;  // the engine's own door into worlds and objects (src/engine)
 class Network;
 class GameServices;
@@ -298,6 +299,11 @@ class World {
   // against one value stays right while the value holds (being switched
   // off or asked to go does not change it).
   uint64_t layoutVersion() const { return layout_; }
+  // Changes whenever a component goes live or stops being live, an object is
+  // switched on or off, or a component or object is asked to go: with
+  // layoutVersion() and Transform::hierarchyVersion() unchanged as well, any
+  // search by tag, component and being on finds what it found before.
+  uint64_t presenceVersion() const { return presence_; }
   size_t ObjectCount() const { return objects_.size(); }
   bool IsAlive(uint64_t objectId) const;
 
@@ -337,6 +343,7 @@ class World {
   friend class GameObject;
   friend class Component;
   friend class WorldAccess;
+  friend class Camera;
 
   // The scene loader builds a scene aside ("staged") and swaps it in whole;
   // only the engine reaches these, through WorldAccess.
@@ -406,6 +413,12 @@ class World {
   double fixedAccumulator_ = 0.0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   uint64_t layout_ = 0;  // layoutVersion()
+  uint64_t presence_ = 0;  // presenceVersion()
+  // Camera::main's last answer and the versions it was found at.
+  struct CameraMemo {
+    Camera* camera = nullptr;
+    uint64_t layout = ~uint64_t{0}, presence = 0, hierarchy = 0;
+  } mainCamera_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<std::unique_ptr<GameObject>> staged_;
   std::unordered_map<uint64_t, GameObject*> byId_;

@@ -2,6 +2,8 @@
 // canvas layout, at the reference size and on wide and narrow screens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/sdl_video.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -57,6 +59,51 @@ TEST(CameraTest, ShakeMovesTheViewAndMainPrefersTheTaggedCamera) {
   // 72 pixels a unit: the world slides opposite to the shake.
   EXPECT_NEAR(after.x - before.x, -0.5f * 72, 1e-3);
   EXPECT_NEAR(after.y - before.y, 0.25f * 72, 1e-3);
+}
+
+// Camera::main keeps its last answer while nothing it depends on changes:
+// each change below is made right after a look, so a kept answer that missed
+// it shows.
+TEST(CameraTest, MainFollowsEveryChangeOfWhichCameraIsOnTaggedOrThere) {
+  TestWorld tw;
+  GameObject& otherObject = tw->CreateObject("Other");
+  Camera& other = otherObject.AddComponent<Camera>();
+  GameObject& taggedObject = tw->CreateObject("Main Camera");
+  taggedObject.SetTag("MainCamera");
+  Camera& tagged = taggedObject.AddComponent<Camera>();
+  GameObject& shelf = tw->CreateObject("Shelf");
+  Camera* added = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<const Camera*()> expected;
+  };
+  const Step steps[] = {
+      {"the tagged camera", [] {}, [&] { return &tagged; }},
+      {"its camera switched off", [&] { tagged.SetEnabled(false); }, [&] { return &other; }},
+      {"and on again", [&] { tagged.SetEnabled(true); }, [&] { return &tagged; }},
+      {"its object switched off", [&] { taggedObject.SetActive(false); }, [&] { return &other; }},
+      {"and on again", [&] { taggedObject.SetActive(true); }, [&] { return &tagged; }},
+      {"its tag taken away", [&] { taggedObject.SetTag("Untagged"); }, [&] { return &other; }},
+      {"and given back", [&] { taggedObject.SetTag("MainCamera"); }, [&] { return &tagged; }},
+      {"an empty object switched off", [&] { shelf.SetActive(false); }, [&] { return &tagged; }},
+      {"the tagged camera put below it",
+       [&] { taggedObject.transform().SetParent(&shelf.transform(), true); }, [&] { return &other; }},
+      {"and taken out again", [&] { taggedObject.transform().SetParent(nullptr, true); }, [&] { return &tagged; }},
+      {"its object asked to go", [&] { tw->Destroy(taggedObject); }, [&] { return &other; }},
+      {"the other camera asked to go", [&] { tw->Destroy(other); }, [] { return nullptr; }},
+      {"a camera added after both are gone",
+       [&] {
+         tw.Step(1);
+         added = &tw->CreateObject("Late").AddComponent<Camera>();
+       },
+       [&] { return added; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(Camera::main(tw.world()), step.expected());
+  }
 }
 
 TEST(GameAreaTest, KeepsAspectsFrom4To3Upto21To9AndBarsTheRest) {
