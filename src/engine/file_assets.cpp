@@ -1,5 +1,5 @@
 // Named assets read from the assets folder: sprites/<name>.svg or .png,
-// fonts/<name>.ttf, sounds/<name>.ogg or .wav. Each is read once and kept for the
+// fonts/<name>.ttf, sounds/<name>.ogg or .wav. Each is found once and kept for the
 // process; a missing or broken one is logged once and comes back as nullptr.
 // Pictures and glyphs are rasterised by the renderer at the size they are
 // drawn; here a sprite only learns its file's pixel size.
@@ -37,7 +37,9 @@ bool ReadBytes(const std::string& path, std::string* out) {
   struct stat st;
   bool ok = fstat(fd, &st) == 0;
   out->clear();
-  if (ok) out->resize(static_cast<size_t>(st.st_size));
+  // One byte more than the file holds: a read that stops short of it has met
+  // the end, so no second read is needed to find it.
+  if (ok) out->resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   while (ok) {
     if (got == out->size()) out->resize(out->size() + 4096);
@@ -48,9 +50,51 @@ bool ReadBytes(const std::string& path, std::string* out) {
       break;
     }
     got += static_cast<size_t>(n);
+    if (got < out->size()) break;
   }
   close(fd);
   out->resize(got);
+  return ok;
+}
+
+// `size` bytes from `at` in one read; false when the file holds fewer.
+bool ReadAt(int fd, off_t at, size_t size, std::string* out) {
+  out->resize(size);
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = pread(fd, &(*out)[got], size - got, at + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// What the loader looks at in a sound file before it is played: its size,
+// its first bytes and its last ones. A file no longer than both together is
+// read whole, into `head`.
+struct FileEnds {
+  size_t size = 0;
+  std::string head, tail;
+  bool whole() const { return head.size() == size; }
+};
+
+bool ReadEnds(const std::string& path, size_t headBytes, size_t tailBytes, FileEnds* out) {
+  // Not held up by a pipe or a device planted in a file's place.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    out->size = static_cast<size_t>(st.st_size);
+    if (out->size <= headBytes + tailBytes) {
+      ok = ReadAt(fd, 0, out->size, &out->head);
+    } else {
+      ok = ReadAt(fd, 0, headBytes, &out->head) &&
+           ReadAt(fd, static_cast<off_t>(out->size - tailBytes), tailBytes, &out->tail);
+    }
+  }
+  close(fd);
   return ok;
 }
 
@@ -219,28 +263,41 @@ struct OggSource {
 };
 
 // Music and the longer effects, mixed down to mono as they are decoded. Only
-// the headers are read here (the stream's layout, channels, rate and length);
-// the decoder starts when the clip is first played.
-std::string ParseOgg(std::shared_ptr<const std::string> bytes, AudioClip* clip) {
-  const std::string& b = *bytes;
+// the file's ends are read here (the stream's layout, channels and rate at
+// its start, its length in its last page); the file is read whole, and
+// decoded, when the clip is first played.
+std::string ParseOgg(const std::string& path, const FileEnds& file, AudioClip* clip) {
+  const std::string& b = file.head;
   // The first page holds the identification packet alone.
   if (b.size() < 28 || b.compare(0, 4, "OggS") != 0) return "not an Ogg Vorbis file";
   const size_t packet = 27 + static_cast<unsigned char>(b[26]);
   if (b.size() < packet + 16 || b.compare(packet, 7, "\x01vorbis") != 0) return "not an Ogg Vorbis file";
   const int channels = static_cast<unsigned char>(b[packet + 11]);
   const auto rate = static_cast<long>(Le32(b, packet + 12));
-  // The length is the last page's position, in samples.
-  const size_t last = b.rfind("OggS");
+  // The length is the last page's position, in samples. A last page longer
+  // than the tail read (pages reach 64 KB) has the whole file searched.
+  std::string whole;
+  const std::string* end = file.whole() ? &file.head : &file.tail;
+  size_t last = end->rfind("OggS");
+  if (last == std::string::npos && !file.whole() && ReadBytes(path, &whole)) {
+    end = &whole;
+    last = whole.rfind("OggS");
+  }
   uint64_t total = 0;
-  if (last != std::string::npos && last + 14 <= b.size())
-    total = static_cast<uint64_t>(Le32(b, last + 6)) | (static_cast<uint64_t>(Le32(b, last + 10)) << 32);
+  if (last != std::string::npos && last + 14 <= end->size())
+    total = static_cast<uint64_t>(Le32(*end, last + 6)) | (static_cast<uint64_t>(Le32(*end, last + 10)) << 32);
   if (channels < 1 || channels > 2) return "not mono or stereo";
   if (rate < 1000 || rate > 192000) return "sample rate " + std::to_string(rate);
   if (total == 0 || total > (1ull << 40)) return "no length";
   clip->sampleRate = static_cast<int>(rate);
   clip->announcedFrames = static_cast<size_t>(total);
   const std::string name = clip->name;
-  clip->decode = [bytes, name](std::vector<int16_t>& out) {
+  clip->decode = [path, name](std::vector<int16_t>& out) {
+    auto bytes = std::make_shared<std::string>();
+    if (!ReadBytes(path, bytes.get())) {
+      Log("assets: sound \"" + name + "\" can no longer be read (" + path + ")");
+      return;
+    }
     OggSource src{bytes};
     OggVorbis_File f;
     if (ov_open_callbacks(&src, &f, nullptr, 0, OggSource::kCallbacks) != 0) {
@@ -303,18 +360,24 @@ class FileAssets : public Assets {
   std::string root() const override { return root_; }
 
  private:
+  // Only a sprite's size is needed before it is drawn: the start of its file
+  // tells it (the whole file is read when the start does not).
   std::unique_ptr<Sprite> LoadSprite(const std::string& name) {
     const std::string base = root_ + "/sprites/" + name;
     for (const char* ext : {".svg", ".png"}) {
-      std::string path = base + ext, bytes;
+      const std::string path = base + ext;
       if (!FileExists(path)) continue;
+      FileEnds start;
+      const bool read = ReadEnds(path, kSpriteHead, 0, &start);
       auto sprite = std::make_unique<Sprite>();
       sprite->name = name;
       sprite->path = path;
-      bool sized = ReadBytes(path, &bytes) &&
-                   (ext[1] == 's' ? SvgSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight)
-                                  : PngSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight));
-      if (!sized) {
+      auto size = [&](const std::string& bytes) {
+        return ext[1] == 's' ? SvgSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight)
+                             : PngSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight);
+      };
+      std::string whole;
+      if (!read || (!size(start.head) && (start.whole() || !ReadBytes(path, &whole) || !size(whole)))) {
         Log("assets: cannot read the size of sprite \"" + name + "\" (" + path + ")");
         return nullptr;
       }
@@ -324,27 +387,36 @@ class FileAssets : public Assets {
     return nullptr;
   }
 
-  // Ogg Vorbis first, then WAVE.
+  // Ogg Vorbis first, then WAVE. A WAVE file (the short effects) is read
+  // whole; an Ogg file only at its ends until it is played.
   std::unique_ptr<AudioClip> LoadClip(const std::string& name) {
     const std::string base = root_ + "/sounds/" + name;
     std::string path = base + ".ogg";
     const bool ogg = FileExists(path);
     if (!ogg) path = base + ".wav";
     auto bytes = std::make_shared<std::string>();
-    if (!FileExists(path) || !ReadBytes(path, bytes.get())) {
+    FileEnds ends;
+    const bool read = ogg ? ReadEnds(path, kOggHead, kOggTail, &ends) : FileExists(path) && ReadBytes(path, bytes.get());
+    if (!read) {
       Log("assets: no sound \"" + name + "\" (" + base + ".ogg or .wav)");
       return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();
     clip->name = name;
     clip->path = path;
-    std::string fault = ogg ? ParseOgg(bytes, clip.get()) : ParseWav(bytes, clip.get());
+    std::string fault = ogg ? ParseOgg(path, ends, clip.get()) : ParseWav(bytes, clip.get());
     if (!fault.empty()) {
       Log("assets: broken sound \"" + name + "\" (" + path + "): " + fault);
       return nullptr;
     }
     return clip;
   }
+
+  // The identification page is a few hundred bytes; a last page is mostly
+  // a few kilobytes.
+  static constexpr size_t kOggHead = 4096, kOggTail = 16384;
+  // An SVG's root tag and a PNG's header come first.
+  static constexpr size_t kSpriteHead = 2048;
 
   std::string root_;
   std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;

@@ -10,9 +10,10 @@
 
 namespace dd {
 
-// A clip read from a file keeps its file's bytes until a device first asks
-// for the samples, so sounds that are never played are never decoded (and a
-// silent run decodes none). Main thread only.
+// A clip from a file is decoded when a device first asks for its samples, so
+// sounds that are never played are never decoded (and a silent run decodes
+// none); a WAVE clip keeps its file's bytes until then, an Ogg clip reads its
+// file only then. Main thread only.
 struct AudioClip {
   std::string name;
   std::string path;

@@ -1,6 +1,8 @@
 // Players on the audio devices: what a sound entry's player asks of the
 // device, the silent device's state, and the mixer on SDL's dummy driver.
 #include <chrono>
+#include <map>
+#include <sstream>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "support/test_world.h"
 
 namespace dd {
 namespace {
@@ -37,6 +40,8 @@ class RecordingDevice : public AudioDevice {
   }
   void Prepare(int ch, const AudioClip* clip, float pitch) override {
     calls.push_back("prepare " + std::to_string(ch) + " " + (clip ? clip->name : "none") + " " + Num(pitch));
+    // What the mixer takes from the clip when a channel is given it.
+    preparedSamples.push_back(clip ? clip->Samples().size() : 0);
     inner_->Prepare(ch, clip, pitch);
   }
   void Play(int ch, float volume, bool loop) override {
@@ -54,6 +59,7 @@ class RecordingDevice : public AudioDevice {
   bool IsPlaying(int ch) const override { return inner_->IsPlaying(ch); }
 
   std::vector<std::string> calls;
+  std::vector<size_t> preparedSamples;  // one per prepare
 
  private:
   static std::string Num(float v) {
@@ -150,6 +156,43 @@ TEST_F(PlayerFixture, ADestroyedPlayerGivesItsChannelBack) {
   EXPECT_EQ(device.calls, (std::vector<std::string>{"open", "prepare 0 Coin 1.00", "play 0 1.00", "stop 0", "close 0"}));
   Player(&music).Play();
   EXPECT_EQ(device.calls[6], "prepare 0 Music2 1.00") << "the freed channel is used again";
+}
+
+// The shipped level's music: nothing of any track is decoded when the scene
+// starts; the track the level starts is read and decoded in the frame it is
+// started, and its player gets the whole of it there and then.
+TEST(ShippedSounds, ALevelsMusicIsDecodedInTheFrameItStartsWhole) {
+  RecordingDevice device;
+  test::TestWorldOptions options = test::TestWorldOptions::ShippedAssets();
+  options.audio = &device;
+  test::TestWorld tw(options);
+  tw.store().SetString("Data", R"({"HighScore":0,"coinCount":0,"isMusic":true,"isSound":true,)"
+                               R"("isFirstTime":false,"isArabic":false,"level":1})");
+  tw->LoadSceneNow("1");
+  Assets& assets = *tw->services().assets;
+  std::map<std::string, size_t> announced;
+  for (const char* name : {"Music1", "Music2", "Music3", "Music4", "Music5"}) {
+    const AudioClip* clip = assets.GetClip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_TRUE(clip->decode) << name << " decoded before it was played";
+    announced[name] = clip->frames();
+  }
+  for (int frame = 0; frame < 10 && device.preparedSamples.empty(); ++frame) {
+    const size_t before = device.calls.size();
+    tw.Step();
+    for (size_t i = before; i < device.calls.size(); ++i) {
+      std::istringstream call(device.calls[i]);
+      std::string what, channel, name;
+      call >> what >> channel >> name;
+      if (what != "prepare") continue;
+      ASSERT_TRUE(announced.count(name)) << "the first sound of the level is its music: " << device.calls[i];
+      EXPECT_EQ(device.preparedSamples.back(), announced[name]) << "every sample of " << name;
+      EXPECT_GT(announced[name], 8u * 22050) << name;
+      ASSERT_LT(i + 1, device.calls.size());
+      EXPECT_EQ(device.calls[i + 1].rfind("play ", 0), 0u) << "started in the frame it was read: " << device.calls[i + 1];
+    }
+  }
+  EXPECT_FALSE(device.preparedSamples.empty()) << "the level never started its music";
 }
 
 TEST(NullAudio, KeepsEachChannelsPlayingState) {

@@ -1,6 +1,7 @@
 // Named assets from the assets folder: sizes read from the sprite files, sound
 // files read by the game's own WAV reader or decoded from Ogg Vorbis, and
 // broken or missing files that come back as nothing with one line in the log.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -180,6 +181,54 @@ TEST(FileAssets, OggClipsDecodeWhenFirstAskedToTheirSource) {
     EXPECT_EQ(files->GetClip(broken), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(std::string("broken sound \"") + broken + "\""), std::string::npos) << log.lines[0];
+  }
+}
+
+// An Ogg page header: capture pattern, version, flags, granule position
+// (the stream's length in samples at the page's end), then serial, sequence,
+// checksum and a one-segment table for `body`.
+std::string OggPage(uint64_t granule, const std::string& body) {
+  std::string p = "OggS";
+  p += '\0';
+  p += '\0';
+  Put32(p, static_cast<uint32_t>(granule));
+  Put32(p, static_cast<uint32_t>(granule >> 32));
+  Put32(p, 1);
+  Put32(p, 0);
+  Put32(p, 0);
+  p += '\1';
+  p += static_cast<char>(std::min<size_t>(body.size(), 255));
+  return p + body;
+}
+
+// A clip's length before it is played comes from the file's last page, found
+// wherever it lies: near the end, far from it behind a long page, or in a
+// file short enough to be read whole.
+TEST(FileAssets, AnOggClipsLengthIsItsLastPagesPositionWhereverItLies) {
+  std::string id = "\x01vorbis";
+  Put32(id, 0);
+  id += '\1';      // mono
+  Put32(id, 22050);
+  const std::string first = OggPage(0, id);
+  const std::string filler(40000, 'x');
+  struct Case {
+    const char* name;
+    std::string file;
+    size_t frames;
+  } cases[] = {
+      {"short", first + OggPage(1234, "end"), 1234},
+      {"last_page_near_the_end", first + filler + OggPage(99000, "end"), 99000},
+      {"last_page_far_from_the_end", first + OggPage(5u << 20, "long") + filler, 5u << 20},
+  };
+  TempDir assets;
+  for (const auto& c : cases) assets.Write(std::string("sounds/") + c.name + ".ogg", c.file);
+  auto files = CreateFileAssets(assets.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AudioClip* clip = files->GetClip(c.name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_EQ(clip->frames(), c.frames);
   }
 }
 

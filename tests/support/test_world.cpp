@@ -8,13 +8,16 @@
 
 namespace dd::test {
 
-TestWorld::TestWorld(TestWorldOptions options) : app_(options.language), audio_(CreateNullAudioDevice()) {
+TestWorld::TestWorld(TestWorldOptions options)
+    : app_(options.language),
+      audio_(options.audio ? nullptr : CreateNullAudioDevice()),
+      device_(options.audio ? options.audio : audio_.get()) {
   RegisterAllComponents();
   if (!options.assetsDir.empty()) assets_ = CreateFileAssets(options.assetsDir);
   Services s;
   s.store = &store_;
   s.app = &app_;
-  s.audio = audio_.get();
+  s.audio = device_;
   s.assets = assets_.get();
   s.ads = options.ads;
   s.net = options.net;

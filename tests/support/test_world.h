@@ -24,6 +24,8 @@ struct TestWorldOptions {
   Network* net = nullptr;
   GameServices* gameServices = nullptr;
   PushClient* push = nullptr;
+  // The device the world's players play on (not owned); none: the silent device.
+  AudioDevice* audio = nullptr;
 
   static TestWorldOptions Scenes(std::string dir) {
     TestWorldOptions o;
@@ -47,7 +49,7 @@ class TestWorld {
   World* operator->() { return world_.get(); }
   MemoryStore& store() { return store_; }
   FixedApplication& app() { return app_; }
-  AudioDevice& audio() { return *audio_; }
+  AudioDevice& audio() { return *device_; }
   Input& input() { return world_->input(); }
 
   // Runs `frames` frames of `dt` seconds each; input fed before a frame is
@@ -60,6 +62,7 @@ class TestWorld {
   MemoryStore store_;
   FixedApplication app_;
   std::unique_ptr<AudioDevice> audio_;
+  AudioDevice* device_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<World> world_;
 };
