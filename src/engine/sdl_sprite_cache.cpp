@@ -1,10 +1,9 @@
 #include "engine/sdl_sprite_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/sdl_image.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -196,6 +195,8 @@ const std::string* SdlSpriteCache::SvgText(const std::string& path) {
 }
 
 SDL_Surface* SdlSpriteCache::Rasterise(const std::string& path, int w, int h, bool svg) {
+  const SdlImage* image = SdlImage::Get();
+  if (!image) return nullptr;  // SDL_GetError() says why
   SDL_Surface* surface = nullptr;
   if (svg) {
     const std::string* text = SvgText(path);
@@ -206,12 +207,12 @@ SDL_Surface* SdlSpriteCache::Rasterise(const std::string& path, int w, int h, bo
       const std::string sized = StretchedSvg(*text, w, h);
       SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
       if (rw) {
-        surface = IMG_LoadSizedSVG_RW(rw, 0, 0);
+        surface = image->LoadSizedSVG_RW(rw, 0, 0);
         SDL_RWclose(rw);
       }
     }
   } else {
-    surface = IMG_Load(path.c_str());
+    surface = image->Load(path.c_str());
   }
   // In the target's own pixel order, so a copy is a copy, with no reordering
   // of every pixel's channels.

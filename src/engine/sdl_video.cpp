@@ -1,7 +1,6 @@
 #include "engine/sdl_video.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <map>
 
 #include "engine/sdl_controller.h"
+#include "engine/sdl_image.h"
 #include "engine/sdl_scene_drawer.h"
 #include "platform/input.h"
 #include "platform/scene.h"
@@ -41,8 +41,9 @@ bool KeyOf(SDL_Scancode sc, Key& out) {
 
 void SetIcon(SDL_Window* window, const std::string& path) {
   if (path.empty()) return;
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, kIconSize, kIconSize) : nullptr;
+  const SdlImage* image = SdlImage::Get();
+  SDL_RWops* file = image ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+  SDL_Surface* icon = file ? image->LoadSizedSVG_RW(file, kIconSize, kIconSize) : nullptr;
   if (file) SDL_RWclose(file);
   if (!icon) return;  // the window manager's own icon then
   SDL_SetWindowIcon(window, icon);
@@ -75,7 +76,7 @@ GameArea ComputeGameArea(int drawableWidth, int drawableHeight) {
 }
 
 struct SdlVideo::Impl {
-  bool videoUp = false, ttfUp = false, imgUp = false;
+  bool videoUp = false, ttfUp = false;
   SDL_Window* window = nullptr;
   SDL_Surface* offscreen = nullptr;  // headless target, made on the first Render
   SDL_Renderer* renderer = nullptr;
@@ -105,7 +106,6 @@ struct SdlVideo::Impl {
     if (offscreen) SDL_FreeSurface(offscreen);
     if (window) SDL_DestroyWindow(window);
     if (ttfUp) TTF_Quit();
-    if (imgUp) IMG_Quit();
     if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -211,8 +211,6 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
   m.videoUp = true;
   if (TTF_Init() != 0) return fail("cannot start SDL_ttf");
   m.ttfUp = true;
-  IMG_Init(IMG_INIT_PNG);
-  m.imgUp = true;
 
   // Headless, nothing is drawn unless a screenshot is asked for, and the
   // screenshot makes its own picture: no target until the first Render.
@@ -324,8 +322,9 @@ bool SdlVideo::SaveScreenshot(World& w, const std::string& pngPath, std::string*
   }
   m.shotDrawer->Draw(w, GameArea{0, 0, width, height});
   SDL_RenderPresent(m.shotRenderer);
-  if (IMG_SavePNG(m.shotSurface, pngPath.c_str()) != 0) {
-    if (error) *error = "cannot write " + pngPath + ": " + IMG_GetError();
+  const SdlImage* image = SdlImage::Get();
+  if (!image || image->SavePNG(m.shotSurface, pngPath.c_str()) != 0) {
+    if (error) *error = "cannot write " + pngPath + ": " + SDL_GetError();
     return false;
   }
   return true;

@@ -4,7 +4,8 @@
 // the world's input.
 //
 // One SdlVideo per process, created and used on the main thread only. It owns
-// SDL's video subsystem, SDL_image and SDL_ttf for its lifetime.
+// SDL's video subsystem and SDL_ttf for its lifetime; SDL_image is opened
+// with the first picture made (see SdlImage).
 //
 // The game area: a window whose aspect lies between 4:3 and 21:9 is all game
 // area; a narrower one gets bars above and below, a wider one bars at the

@@ -78,6 +78,34 @@ TEST_F(DribbleRunTest, HeadlessRunOfTheTitleScreenWritesAScreenshotAndTheSummary
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/dribble.log"));
 }
 
+// The libraries a run opens, as the dynamic loader tells them: a headless
+// run that draws nothing opens neither SDL_image nor SDL_mixer (with the
+// libraries they bring, they cost its start more than its scene does); one
+// that writes a screenshot opens SDL_image to make it.
+TEST_F(DribbleRunTest, OnlyARunThatDrawsOpensThePictureLibrary) {
+  const std::string shot = dir.path() + "/level.png";
+  struct Case {
+    std::string args;
+    bool image;
+  } cases[] = {
+      {"--headless --scene 1 --frames 1", false},
+      {"--headless --scene 1 --frames 1 --screenshot " + shot, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string err = dir.path() + "/err";
+    const std::string cmd = "LD_DEBUG=files " + std::string(DD_BINARY_DIR) + "/dribble " + c.args + Data() +
+                            " >/dev/null 2>" + err;
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(err);
+    const std::string loads = ReadFile(err);
+    EXPECT_NE(loads.find("file=libSDL2-2.0.so"), std::string::npos) << "the loader said nothing";
+    EXPECT_EQ(loads.find("file=libSDL2_image") != std::string::npos, c.image);
+    EXPECT_EQ(loads.find("file=libSDL2_mixer"), std::string::npos);
+  }
+  EXPECT_EQ(PngSize(ReadFile(shot)), std::make_pair(1280, 720));
+}
+
 TEST_F(DribbleRunTest, ATapOnTheQuitButtonEndsTheRunAndTheTraceTellsTheStory) {
   // The quit button's centre sits 200 reference pixels in from the right edge
   // and 80 up from the bottom: (1080, 640) in a screenshot.
