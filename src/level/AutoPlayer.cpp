@@ -212,9 +212,13 @@ bool AutoPlayer::MustJumpNow() const {
   if (body && std::fabs(body->velocity().y) > kStanding) return false;
   JumpPlanner planner;
   PictureTrack(planner);
+  // The way through found a frame ago is most often still one.
+  planner.Hint(lastWay_, lastWayFrom_);
   const int frame = FrameSteps(world());
   wayThrough_ = planner.WayThrough(2 * frame);
   wayFrame_ = world().frame();
+  lastWay_ = wayThrough_ ? planner.Way() : std::vector<int>{};
+  lastWayFrom_ = transform().position().x;
   if (wayThrough_) return false;
   if (planner.WayThrough(frame)) return true;
   // No way through all of it: get over the nearest thing at least, and

@@ -124,6 +124,9 @@ class AutoPlayer : public Component {
   mutable bool wayThrough_ = false;
   mutable int64_t wayFrame_ = -1;
   mutable uint64_t inTheWayVersion_ = ~uint64_t{0};
+  // The jumps of the last way through the planner found, and where he stood.
+  mutable std::vector<int> lastWay_;
+  mutable float lastWayFrom_ = 0.f;
 };
 
 }  // namespace dd

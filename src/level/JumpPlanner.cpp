@@ -1,6 +1,7 @@
 #include "level/JumpPlanner.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dd {
 
@@ -40,6 +41,51 @@ void JumpPlanner::Place() {
   fallLow_ = runner_.gravity * runner_.lowScale * runner_.step;
   fallHigh_ = runner_.gravity * runner_.highScale * runner_.step;
   pastAt_ = farEnd_ + kMargin;
+  reachHits_ = placed_;  // all of it, until a question tells what is in reach
+  reachStands_ = stands_;
+  lastHit_ = 1 << 30;
+}
+
+// His x at a step lies between where a run without a jump takes him and where
+// one with every jump's push takes him, give or take the sums' own rounding.
+// A box he cannot reach at any step of the picture answers "no" to both step
+// tests, so they leave it out; past the last step at which anything is within
+// his reach, nothing can stop him. Worked out for each question (a few sums
+// a box), so it always fits the picture and the jumps asked for.
+void JumpPlanner::Schedule(int jumps) {
+  const double run = static_cast<double>(runner_.vx) * runner_.step;
+  const double jumpRun = static_cast<double>(runner_.vx + runner_.jumpKick) * runner_.step;
+  const double pushes = std::max(jumps, 0) * (jumpRun - run);
+  const double ahead = std::max(0.0, pushes), behind = std::min(0.0, pushes);
+  const double x0 = runner_.x;
+  const double slack = 1.0 + 1e-4 * (std::fabs(x0) + horizon_ * std::fabs(run) + std::max(jumps, 0) * std::fabs(jumpRun));
+  // The steps [first, last] at which `b` may be within his reach.
+  auto window = [&](const Placed& b, int& first, int& last) {
+    const double rel = run - static_cast<double>(b.vx) * runner_.step;  // how fast he closes on it, a step
+    const double c1 = b.left - kMargin - x0 - ahead - slack - runner_.right;  // his front past its back
+    const double c2 = b.right + kMargin - x0 - behind + slack - runner_.left;  // his back short of its front
+    double lo = 0.0, hi = horizon_;
+    if (rel > 1e-9) {
+      lo = std::floor(c1 / rel);
+      hi = std::ceil(c2 / rel);
+    } else if (rel < -1e-9) {
+      lo = std::floor(c2 / rel);
+      hi = std::ceil(c1 / rel);
+    }
+    first = static_cast<int>(std::max(0.0, std::min(lo, static_cast<double>(horizon_) + 1.0)));
+    last = static_cast<int>(std::max(-1.0, std::min(hi, static_cast<double>(horizon_))));
+  };
+  reachHits_.clear();
+  reachStands_.clear();
+  lastHit_ = -1;
+  for (const Placed& b : placed_) {
+    int first = 0, last = 0;
+    window(b, first, last);
+    if (first > last) continue;
+    reachHits_.push_back(b);
+    if (b.standOn) reachStands_.push_back(b);
+    lastHit_ = std::max(lastHit_, last);
+  }
 }
 
 void JumpPlanner::KeepNearest() {
@@ -59,6 +105,7 @@ int JumpPlanner::AirSteps() const {
   State s{runner_.x, runner_.groundTop + runner_.below, 0.f, 0, true};
   JumpPlanner flat = *this;
   flat.Set(runner_, {});
+  flat.Schedule(1);
   int n = 0;
   flat.Advance(s, true);
   for (++n; !s.grounded && n < horizon_; ++n) flat.Advance(s, false);
@@ -73,7 +120,7 @@ inline float JumpPlanner::SupportUnder(const State& s, float fromBottom) const {
   const float t = static_cast<float>(s.stepIndex) * runner_.step;
   const float reach = fromBottom + kStepUp;
   const float front = s.x + runner_.right, back = s.x + runner_.left;
-  for (const Placed& b : stands_) {
+  for (const Placed& b : reachStands_) {
     const float left = b.left + b.vx * t, right = b.right + b.vx * t;
     const bool under = !(b.top > reach) & (front > left) & (back < right);
     support = under ? std::max(support, b.top) : support;
@@ -86,7 +133,7 @@ inline bool JumpPlanner::Hits(const State& s) const {
   const float left = s.x + runner_.left, right = s.x + runner_.right;
   const float bottom = s.y - runner_.below, top = s.y + runner_.above;
   bool hit = false;
-  for (const Placed& b : placed_) {
+  for (const Placed& b : reachHits_) {
     const bool onOrAbove = b.standOn & (bottom >= b.standTop);
     const float bl = b.left + b.vx * t - kMargin, br = b.right + b.vx * t + kMargin;
     hit |= !onOrAbove & (right > bl) & (left < br) & (bottom < b.topClear) & (top > b.bottomClear);
@@ -128,21 +175,27 @@ bool JumpPlanner::Advance(State& state, bool jump) const {
 
 inline bool JumpPlanner::Past(const State& s) const { return s.x + runner_.left > pastAt_; }
 
+// Out of reach of everything for the rest of the picture: nothing can stop
+// him any more, however he goes on.
+inline bool JumpPlanner::Clear(const State& s) const { return s.stepIndex >= lastHit_; }
+
 // From `s`, standing: run on, and at each step from `firstStep` on try a
 // jump; a landing leaves `jumps - 1` for what comes next.
 bool JumpPlanner::Through(State s, int firstStep, int jumps) {
   while (s.stepIndex < horizon_ && budget_ > 0) {
-    if (Past(s)) return true;
+    if (Past(s) || Clear(s)) return true;
     if (jumps > 0 && s.grounded && s.stepIndex >= firstStep) {
       State air = s;
       bool ok = Advance(air, true);
-      while (ok && !air.grounded && air.stepIndex < horizon_ && !Past(air)) {
+      while (ok && !air.grounded && air.stepIndex < horizon_ && !Past(air) && !Clear(air)) {
         ok = Advance(air, false);
         --budget_;
       }
-      if (ok && (Past(air) || air.stepIndex >= horizon_ ||
-                 Through(air, air.stepIndex + runner_.relaunch, jumps - 1)))
+      if (ok && (Past(air) || Clear(air) || air.stepIndex >= horizon_ ||
+                 Through(air, air.stepIndex + runner_.relaunch, jumps - 1))) {
+        way_.push_back(s.stepIndex);  // the jumps after it are in already
         return true;
+      }
     }
     if (!Advance(s, false)) return false;
     --budget_;
@@ -151,15 +204,63 @@ bool JumpPlanner::Through(State s, int firstStep, int jumps) {
 }
 
 bool JumpPlanner::WayThrough(int firstStep, int jumps) {
-  budget_ = kBudget;
+  Schedule(jumps);
   const State start{runner_.x, runner_.y, runner_.vy, 0, true};
-  return Through(start, firstStep, jumps);
+  for (const std::vector<int>* hint : {&hint_, &unmoved_}) {
+    if (hinted_ && Follows(start, *hint, firstStep, jumps)) {
+      way_ = *hint;
+      return true;
+    }
+    if (hint_ == unmoved_) break;
+  }
+  budget_ = kBudget;
+  way_.clear();
+  const bool through = Through(start, firstStep, jumps);
+  std::reverse(way_.begin(), way_.end());
+  return through;
+}
+
+void JumpPlanner::Hint(const std::vector<int>& way, float fromX) {
+  const float perStep = runner_.vx * runner_.step;
+  const int ran = perStep > 0.f ? static_cast<int>(std::lround((runner_.x - fromX) / perStep)) : 0;
+  hint_.clear();
+  for (int at : way) hint_.push_back(at - ran);
+  unmoved_ = way;
+  hinted_ = true;
+}
+
+// The one way that jumps at exactly the steps `jumpsAt` and nowhere else,
+// pictured as the search pictures it: through when it gets as far as the
+// search would call through, shut when it runs into something first or asks
+// for a jump the search would not try there.
+bool JumpPlanner::Follows(State s, const std::vector<int>& jumpsAt, int firstStep, int jumps) const {
+  size_t next = 0;
+  int from = firstStep;
+  bool inAir = false;
+  while (s.stepIndex < horizon_ && !Past(s) && !Clear(s)) {
+    const bool jump = next < jumpsAt.size() && jumpsAt[next] <= s.stepIndex;
+    if (jump && (jumpsAt[next] < s.stepIndex || static_cast<int>(next) >= jumps || !s.grounded || inAir ||
+                 s.stepIndex < from))
+      return false;
+    if (!Advance(s, jump)) return false;
+    if (jump) {
+      ++next;
+      inAir = true;
+    }
+    if (inAir && s.grounded) {
+      inAir = false;
+      from = s.stepIndex + runner_.relaunch;
+    }
+  }
+  return true;
 }
 
 int JumpPlanner::LatestJump(int jumps) {
+  Schedule(0);
   budget_ = kBudget;
   const State start{runner_.x, runner_.y, runner_.vy, 0, true};
   if (Through(start, 0, 0)) return kNoJumpNeeded;
+  Schedule(jumps);
   // The last step at which he can still take off: past it every way is shut.
   int lo = 0, hi = horizon_;
   budget_ = kBudget;

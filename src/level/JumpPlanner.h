@@ -45,6 +45,16 @@ class JumpPlanner {
   // until the runner is past everything in the picture.
   bool WayThrough(int firstStep, int jumps = 3);
 
+  // A way through found for an earlier picture: the steps it jumped at, from
+  // then, and where he stood then. The next questions try it first, moved on
+  // by the steps he has run since, then as it was (a jump at the soonest may
+  // well still be one); it only saves the search when it is still a way
+  // through (the answers stay the same).
+  void Hint(const std::vector<int>& way, float fromX);
+  // The steps at which the way through found by the last question jumps,
+  // from now (empty: no jump needed, or no way found).
+  const std::vector<int>& Way() const { return way_; }
+
   // The last physics step (from now) at which a first jump still finds a way
   // through; -1 when there is none, `kNoJumpNeeded` when no jump is needed.
   int LatestJump(int jumps = 3);
@@ -68,7 +78,9 @@ class JumpPlanner {
   bool Hits(const State& s) const;
   float SupportUnder(const State& s, float fromBottom) const;
   bool Past(const State& s) const;
+  bool Clear(const State& s) const;
   bool Through(State s, int firstStep, int jumps);
+  bool Follows(State s, const std::vector<int>& jumpsAt, int firstStep, int jumps) const;
 
   // A box as the steps test it, its sums worked out once per picture (the
   // same sums as on the box itself, so every answer stays the same).
@@ -79,6 +91,9 @@ class JumpPlanner {
     bool standOn = false;
   };
   void Place();
+  // Leaves out of the step tests of a question what he cannot reach in the
+  // picture with at most `jumps` jumps.
+  void Schedule(int jumps);
 
   Runner runner_;
   std::vector<Box> track_;
@@ -88,7 +103,14 @@ class JumpPlanner {
   float pastAt_ = 0.f;  // where his back is past everything
   float farEnd_ = 0.f;
   int horizon_ = 0;
+  // What he can reach with the jumps of the question, all of it and what he
+  // can stand on.
+  std::vector<Placed> reachHits_, reachStands_;
+  int lastHit_ = 1 << 30;  // the last step at which anything may still touch him
   int budget_ = 0;  // steps the search may still picture in this question
+  std::vector<int> way_;
+  std::vector<int> hint_, unmoved_;  // the way moved on, and as it was
+  bool hinted_ = false;
 };
 
 }  // namespace dd

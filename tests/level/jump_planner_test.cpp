@@ -1,0 +1,190 @@
+// The autoplay's picture of the runner's path through what stands ahead, with
+// the shipped runner's run and jump and the shipped obstacles' sizes: when he
+// runs into something, when a jump gets him over, and that neither a planner
+// used again for another picture nor a way through handed over from an
+// earlier picture changes an answer.
+#include <string>
+#include <vector>
+
+#include "level/JumpPlanner.h"
+#include "level/RunnerMotion.h"
+#include "level_fixture.h"
+
+namespace dd::test {
+namespace {
+
+constexpr float kPlannedGround = 12.f;
+constexpr float kPlannedStand = 4.55f;  // from the ground to his position, standing
+
+class JumpPlannerTest : public SceneFixture {
+ protected:
+  void SetUp() override {
+    Open(TestRecord().text());
+    ASSERT_NE(runner, nullptr);
+    const Rigidbody2D* body = runner->rigidbody;
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(body->mass, 0.f);
+    const float step = tw.world().time().fixedDeltaTime;
+    him.x = 0.f;
+    him.y = kPlannedGround + kPlannedStand;
+    him.vx = runner->speed * kRunFactor * step;
+    him.jumpKick = runner->JumpForce / body->mass * step;
+    him.gravity = tw.world().physics().gravity.y;
+    him.step = step;
+    him.groundTop = kPlannedGround;
+    him.below = kPlannedStand;
+    him.relaunch = 3;
+    ASSERT_GT(him.vx, 0.f);
+    ASSERT_GT(him.jumpKick, 0.f);
+  }
+  // A shipped template's box, its near edge `at` units ahead of him.
+  JumpPlanner::Box Shipped(const std::string& name, float at, float vx = 0.f) {
+    const GameObject* t = tw->FindTemplate(name);
+    EXPECT_NE(t, nullptr) << name;
+    const auto* box = t ? t->GetComponent<BoxCollider2D>() : nullptr;
+    EXPECT_NE(box, nullptr) << name;
+    const Vec2 size = box ? box->size : Vec2{};
+    JumpPlanner::Box b;
+    b.left = at;
+    b.right = at + size.x;
+    b.bottom = kPlannedGround;
+    b.top = kPlannedGround + size.y;
+    b.vx = vx;
+    b.standOn = t && t->CompareTag("Block");
+    return b;
+  }
+  // What the planner says of a picture: through with the first jump from
+  // each of a few steps on, with `jumps` jumps, and (unless only those are
+  // asked) the latest jump.
+  struct Answers {
+    std::vector<bool> through;
+    int latest = 0;
+    bool operator==(const Answers& o) const { return through == o.through && latest == o.latest; }
+  };
+  static Answers Ask(JumpPlanner& p, int jumps, bool latest = true) {
+    Answers a;
+    for (int first : {0, 2, 10, 25, 45}) a.through.push_back(p.WayThrough(first, jumps));
+    if (latest) a.latest = p.LatestJump(jumps);
+    return a;
+  }
+  static Answers Fresh(const JumpPlanner::Runner& r, const std::vector<JumpPlanner::Box>& track, int jumps,
+                       bool latest = true) {
+    JumpPlanner p;
+    p.Set(r, track);
+    return Ask(p, jumps, latest);
+  }
+  // Pictures on the shipped obstacles, near and far, standing and running at him.
+  std::vector<std::vector<JumpPlanner::Box>> Pictures() {
+    std::vector<std::vector<JumpPlanner::Box>> out = {{}};
+    for (float at = 4.f; at < 75.f; at += 1.7f) {
+      out.push_back({Shipped("bag", at)});
+      out.push_back({Shipped("Barrel", at), Shipped("Barrel", at + 40.f)});
+      out.push_back({Shipped("bag", at), Shipped("bag", at + 12.f)});
+    }
+    for (float at : {30.f, 60.f, 90.f, 105.f}) out.push_back({Shipped("Barrel", at, -20.f)});
+    // The tall block of a bridge, and barrels just far enough apart for two
+    // jumps, one soon after the other.
+    for (float at = 8.f; at < 40.f; at += 4.f) out.push_back({Shipped("BridgeStone", at)});
+    for (float gap = 14.f; gap < 26.f; gap += 1.5f) out.push_back({Shipped("Barrel", 10.f), Shipped("Barrel", 10.f + gap)});
+    // A barrel he must jump, and a block just out of reach of his run over
+    // the picture, but not of a jump's push on.
+    const float runOut = 3.f * him.vx + him.right + 0.35f;
+    for (float past = 0.9f; past < 1.6f; past += 0.05f)
+      out.push_back({Shipped("Barrel", 8.f), Shipped("BridgeStone", runOut + past)});
+    return out;
+  }
+
+  JumpPlanner::Runner him;
+};
+
+TEST_F(JumpPlannerTest, WithoutAJumpHeRunsIntoWhatHeReachesWithinThePicture) {
+  // Three seconds pictured at his run: what stands (or comes at him) closer
+  // than that stops him, what stays beyond it does not.
+  const float reach = 3.f * him.vx;
+  struct Case {
+    const char* name;
+    float at, vx;
+    bool through;
+  } cases[] = {
+      {"bag", 6.f, 0.f, false},
+      {"bag", reach - 10.f, 0.f, false},
+      {"bag", reach + 5.f, 0.f, true},
+      {"Barrel", reach * 0.5f, 0.f, false},
+      {"Barrel", reach + 5.f, 0.f, true},
+      // An enemy's speed: what runs at him meets him sooner.
+      {"Barrel", reach + 30.f, -20.f, false},
+      {"Barrel", reach + 30.f, 0.f, true},
+      {"Barrel", reach + 5.f, 15.f, true},
+  };
+  for (const Case& c : cases) {
+    JumpPlanner p;
+    p.Set(him, {Shipped(c.name, c.at, c.vx)});
+    EXPECT_EQ(p.WayThrough(0, 0), c.through) << c.name << " at " << c.at << " going " << c.vx;
+    EXPECT_EQ(p.LatestJump() == JumpPlanner::kNoJumpNeeded, c.through) << c.name << " at " << c.at;
+  }
+}
+
+TEST_F(JumpPlannerTest, AJumpInTimeGetsHimOverAndOneTooLateDoesNot) {
+  JumpPlanner p;
+  p.Set(him, {Shipped("Barrel", 30.f)});
+  const int latest = p.LatestJump(1);
+  ASSERT_GT(latest, 0);
+  ASSERT_LT(latest, JumpPlanner::kNoJumpNeeded);
+  EXPECT_TRUE(p.WayThrough(0, 1));
+  EXPECT_TRUE(p.WayThrough(latest, 1));
+  EXPECT_FALSE(p.WayThrough(latest + 1, 1)) << "past the latest jump every way is shut";
+  // The way found jumps once, no later than the latest jump.
+  ASSERT_TRUE(p.WayThrough(0, 1));
+  ASSERT_EQ(p.Way().size(), 1u);
+  EXPECT_LE(p.Way()[0], latest);
+}
+
+TEST_F(JumpPlannerTest, APlannerUsedAgainAnswersAsAFreshOne) {
+  // One planner goes through every picture in turn, asked with no jump first
+  // and then with three: each answer must be the one a planner that never
+  // saw another picture gives.
+  const auto pictures = Pictures();
+  JumpPlanner reused;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    reused.Set(him, pictures[i]);
+    EXPECT_EQ(Ask(reused, 0), Fresh(him, pictures[i], 0)) << "picture " << i << ", no jump";
+    EXPECT_EQ(Ask(reused, 3), Fresh(him, pictures[i], 3)) << "picture " << i << ", three jumps";
+    EXPECT_EQ(Ask(reused, 1), Fresh(him, pictures[i], 1)) << "picture " << i << ", one jump";
+  }
+}
+
+TEST_F(JumpPlannerTest, AWayHandedOverNeverChangesTheAnswer) {
+  // Ways found for other pictures (or none), and ways that break the rules
+  // of a jump: too many jumps, one before the first allowed step, one right
+  // after another, one in the past. None of them may open a way the search
+  // would not find, or shut one it finds.
+  const auto pictures = Pictures();
+  // Two jumps one step apart: the second would come in the air.
+  std::vector<std::vector<int>> ways = {{}, {2}, {-3}, {2, 3}, {5, 6}, {0, 40, 80}, {2, 45, 90, 120}, {30}};
+  // Ways found by runners who may jump again the moment they land, or must
+  // wait much longer than he does.
+  for (int relaunch : {0, 3, 12}) {
+    JumpPlanner::Runner other = him;
+    other.relaunch = relaunch;
+    for (size_t i = 0; i < pictures.size(); i += 9) {
+      JumpPlanner finder;
+      finder.Set(other, pictures[i]);
+      if (finder.WayThrough(2, 3)) ways.push_back(finder.Way());
+    }
+  }
+  // Handed over from a step back, so each is tried as it was and a step on.
+  for (size_t i = 0; i < pictures.size(); i += 2) {
+    for (int jumps : {1, 3}) {
+      const Answers truth = Fresh(him, pictures[i], jumps, false);
+      for (size_t w = 0; w < ways.size(); ++w) {
+        JumpPlanner p;
+        p.Set(him, pictures[i]);
+        p.Hint(ways[w], -him.vx * him.step);
+        EXPECT_EQ(Ask(p, jumps, false), truth) << "picture " << i << ", way " << w << ", " << jumps << " jumps";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dd::test
