@@ -4,16 +4,7 @@
 
 namespace dd {
 
-namespace {
-// One counter for every transform, so a version seen through a new parent
-// is always newer than any version seen before.
-uint64_t g_transformClock = 0;
-uint64_t g_parentClock = 0;
-}  // namespace
-
-uint64_t Transform::hierarchyVersion() { return g_parentClock; }
-
-void Transform::Touch() { version_ = ++g_transformClock; }
+void Transform::Touch() { version_ = ++clock_; }
 
 uint64_t Transform::version() const {
   uint64_t v = version_;
@@ -27,9 +18,9 @@ uint64_t Transform::version() const {
 void Transform::WorkOutWorld() const {
   // No transform anywhere has changed since this placement was last found
   // good: most reads of a frame come between the same two moves.
-  if (checkedAt_ == g_transformClock) return;
+  if (checkedAt_ == clock_) return;
   const uint64_t v = version();
-  checkedAt_ = g_transformClock;
+  checkedAt_ = clock_;
   if (v == worldAt_) return;
   Vec3 parentPosition = parent_->localPosition_;
   Quat parentRotation = parent_->localRotation_;
@@ -41,18 +32,6 @@ void Transform::WorkOutWorld() const {
   worldPosition_ = parentPosition + parentRotation.Rotate(localPosition_);
   worldRotation_ = parentRotation * localRotation_;
   worldAt_ = v;
-}
-
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  WorkOutWorld();
-  return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  WorkOutWorld();
-  return worldRotation_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -90,7 +69,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
-  ++g_parentClock;
+  ++parentClock_;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetPosition(pos);

@@ -55,9 +55,19 @@ class Transform {
 
   GameObject& gameObject() const { return owner_; }
 
-  Vec3 position() const;  // world
+  // World placement. Read far more often than anything moves, so the common
+  // case (nothing changed since the last read) is answered here inline.
+  Vec3 position() const {
+    if (!parent_) return localPosition_;
+    if (checkedAt_ != clock_) WorkOutWorld();
+    return worldPosition_;
+  }
   void SetPosition(Vec3 world);
-  Quat rotation() const;  // world
+  Quat rotation() const {
+    if (!parent_) return localRotation_;
+    if (checkedAt_ != clock_) WorkOutWorld();
+    return worldRotation_;
+  }
   void SetRotation(Quat world);
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p);
@@ -78,7 +88,7 @@ class Transform {
   // Bumped on every change of this transform alone (its own place, turn or parent).
   uint64_t ownVersion() const { return version_; }
   // Bumped whenever any transform changes parent.
-  static uint64_t hierarchyVersion();
+  static uint64_t hierarchyVersion() { return parentClock_; }
 
  private:
   friend class World;
@@ -88,6 +98,10 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   uint64_t version_ = 0;
+  // One counter for every transform, so a version seen through a new parent
+  // is always newer than any version seen before; and one for parent changes.
+  inline static uint64_t clock_ = 0;
+  inline static uint64_t parentClock_ = 0;
   void Touch();
   // The world position and rotation as last worked out, good while
   // version() is still `worldAt_`. Main thread only, like every transform.
