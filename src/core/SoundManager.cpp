@@ -15,6 +15,11 @@ void Sounds::Describe(StructFields<Sounds>& f) {
       .Field("loop", &Sounds::loop);
 }
 
+namespace {
+// Sets the sounds' stream apart from the world's that seeds it.
+constexpr uint64_t kVarietySalt = 0x50554e44u;
+}  // namespace
+
 SoundManager* SoundManager::instance = nullptr;
 
 void SoundManager::Describe(ClassBuilder<SoundManager>& c) {
@@ -27,6 +32,9 @@ void SoundManager::Awake() {
   // A copy that is on its way out gets no players: it never plays.
   if (instance != this) return;
   GivePlayers();
+  // Seeded from a copy of the world's stream, which is left where it was.
+  Random copy = world().random();
+  variety_.Seed(copy.Next() ^ kVarietySalt);
 }
 
 void SoundManager::OnDestroy() {
@@ -63,6 +71,12 @@ void SoundManager::Begin(const std::string& name) {
 void SoundManager::PlaySound(const std::string& name) {
   if (!GameManager::instance->LoadGame().isSound) return;
   Begin(name);
+}
+
+void SoundManager::PlaySoundSometimes(const std::string& name, int oneIn) {
+  // Drawn whether or not the sound is on, so the switch changes no later draw.
+  if (variety_.Range(0, oneIn) != 0) return;
+  PlaySound(name);
 }
 
 void SoundManager::PlayMusic(const std::string& name) {

@@ -10,6 +10,7 @@
 
 #include "core/Sounds.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 
 namespace dd {
 
@@ -24,6 +25,12 @@ class SoundManager : public Component {
   // Starts the sound from the beginning (restarting it) if the saved sound
   // switch is on.
   void PlaySound(const std::string& name);
+  // Plays the sound one time in `oneIn` (as PlaySound does), the chance
+  // drawn from the sounds' own random stream: which cheer a kick gets never
+  // changes what the level spawns after it. A seeded run still draws the
+  // same cheers, the stream being seeded from the world's when the manager
+  // is made.
+  void PlaySoundSometimes(const std::string& name, int oneIn);
   // Starts a music track if the saved music switch is on. In English the
   // menu's "Music1" is heard as "Music5".
   void PlayMusic(const std::string& name);
@@ -46,6 +53,8 @@ class SoundManager : public Component {
  private:
   void GivePlayers();
   void Begin(const std::string& name);
+
+  Random variety_;  // the sounds' own draws
 };
 
 }  // namespace dd

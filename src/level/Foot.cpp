@@ -87,7 +87,7 @@ void Foot::Shoot() {
   const Vec3 up = t.up();
   if (Rigidbody2D* body = ball->GetComponent<Rigidbody2D>()) body->AddForce(Vec2{up.x, up.y} * kKickForce);
   SoundManager::instance->PlaySound("Shot");
-  if (world().random().Range(0, 3) == 1) SoundManager::instance->PlaySound("Dorrik");
+  SoundManager::instance->PlaySoundSometimes("Dorrik", 3);
   Invoke("BackToDefualtTag", kBackToPlay);
 }
 

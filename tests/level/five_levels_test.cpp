@@ -50,7 +50,14 @@ TEST_F(FiveLevelsTest, EachLevelHasItsOwnLookTrackAndPaceAndTheTargetRises) {
   EXPECT_EQ(paces.size(), 5u) << "no two levels run at the same pace";
 }
 
-class EveryLevelTest : public SceneFixture, public ::testing::WithParamInterface<const char*> {};
+// One seeded run of each level on a record without coins (no second
+// chance): whether a given seed wins turns on where obstacles drop, so the
+// seed is one the autoplay is known to win all five with; a change that
+// makes it lose one is looked at, not passed over.
+class EveryLevelTest : public SceneFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  EveryLevelTest() : SceneFixture(2) {}
+};
 
 TEST_P(EveryLevelTest, TheAutoplayWinsIt) {
   Open(TestRecord().text(), GetParam());

@@ -1,6 +1,9 @@
 // The spawner in scene "1": coin rows, obstacles by kind, dust and the
 // enemy: where they appear, in which order the draws are made, what they
 // are called, whom they hang under and how long they last.
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -228,6 +231,74 @@ TEST_F(SpawnerTest, CoinRowsComeFromFiveSecondsAndObstaclesFromEight) {
   tw.Run(0.2f, kStep);
   ASSERT_EQ(Tagged("Block").size(), 1u);
   EXPECT_EQ(Tagged("Block").front()->transform().parent(), &lm->transform());
+}
+
+
+// One seeded run of the shipped level "1" with the ball dribbled along, in
+// its own world, the runner kicking the ball or not: what it spawns, in the
+// order it comes.
+class SpawnsOfARun : public SceneFixture {
+ public:
+  explicit SpawnsOfARun(uint64_t seed) : SceneFixture(seed) {}
+  void TestBody() override {}
+  int kicks = 0;  // the kicks the run made
+
+  struct Spawned {
+    std::string name;
+    float ahead = 0.f;  // of the runner, when it appeared
+    float y = 0.f;
+  };
+
+  // The coin rows and obstacles of the first `seconds`, with taps that kick
+  // at `kicksAt` (seconds into the run).
+  std::vector<Spawned> Watch(float seconds, const std::vector<float>& kicksAt) {
+    Open();
+    std::set<uint64_t> seen;
+    for (GameObject* o : tw->Objects()) seen.insert(o->id());
+    std::vector<Spawned> out;
+    const Camera* camera = Camera::main(tw.world());
+    const int frames = static_cast<int>(seconds / kStep);
+    for (int f = 0; f < frames; ++f) {
+      const float t = static_cast<float>(f) * kStep;
+      const bool tap = std::any_of(kicksAt.begin(), kicksAt.end(), [&](float k) { return std::fabs(k - t) < 1e-3f; });
+      const Vec3 s = camera->WorldToScreenPoint(lm->foot->transform().position() + Vec3{20.f, 20.f, 0.f});
+      if (tap) tw.input().PointerDown({s.x, s.y});
+      tw.Step(1, kStep);
+      if (tap) tw.input().PointerUp({s.x, s.y});
+      for (GameObject* o : tw->Objects()) {
+        if (!seen.insert(o->id()).second) continue;
+        const bool obstacle = o->transform().parent() == &lm->transform();
+        if (!obstacle && !o->CompareTag("Coin")) continue;
+        const Vec3 p = o->transform().position();
+        out.push_back({o->name(), p.x - RunnerAt().x, p.y});
+      }
+    }
+    kicks = trace.Count("Shot");
+    return out;
+  }
+};
+
+// The crowd's cheer after a kick is left to chance; that chance is the
+// sounds' own, so kicking more or less never changes the coin rows and
+// obstacles a seeded run brings.
+TEST(SpawnsTest, AKickMoreOrLessLeavesWhatTheLevelSpawnsTheSame) {
+  for (const uint64_t seed : {3u, 7u, 11u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto quiet = std::make_unique<SpawnsOfARun>(seed);
+    const auto plain = quiet->Watch(10.5f, {});
+    EXPECT_EQ(quiet->kicks, 0);
+    quiet.reset();  // one run trace at a time
+    SpawnsOfARun kicking(seed);
+    const auto kicked = kicking.Watch(10.5f, {1.f, 3.5f, 6.f});
+    EXPECT_GE(kicking.kicks, 1) << "the taps kicked";
+    ASSERT_GT(plain.size(), 2u) << "coin rows and an obstacle";
+    ASSERT_EQ(plain.size(), kicked.size());
+    for (size_t k = 0; k < plain.size(); ++k) {
+      EXPECT_EQ(plain[k].name, kicked[k].name) << k;
+      EXPECT_NEAR(plain[k].ahead, kicked[k].ahead, 0.3f) << plain[k].name;
+      EXPECT_NEAR(plain[k].y, kicked[k].y, 0.3f) << plain[k].name;
+    }
+  }
 }
 
 }  // namespace
