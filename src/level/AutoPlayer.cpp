@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/SceneNames.h"
 #include "core/Shown.h"
@@ -56,6 +57,20 @@ constexpr float kHighestLowKick = 20.f;
 constexpr float kNearestWait = 16.f;   // units from the ball to the obstacle, at the least, to wait for a better kick
 constexpr float kHeadAbove = 4.4f;     // from the runner's position to the top of his head
 constexpr float kKickedFor = 1.f;      // seconds a kick marks the ball as kicked
+// Lobs through coins: steep kicks, the only ones that come down near him
+// (a flatter one rolls on faster than he runs).
+constexpr float kLobFlattest = 60.f;   // degrees above the horizontal
+constexpr float kLobSteepest = 100.f;  // a little back past straight up, as the foot allows
+constexpr float kCoinReach = 90.f;     // coins this far ahead of the foot are looked at
+constexpr float kBackWithin = 3.5f;    // seconds from the kick until the ball is at his feet, at most
+// Once back at his feet the ball hops a moment longer off its fall; after
+// that, room is left to the next thing on the track beyond where the kick
+// over it comes.
+constexpr float kLobSettle = 0.7f;     // seconds
+constexpr float kRoomAfter = 15.f;     // units
+constexpr float kLaterStep = 0.2f;     // seconds between the later lobs weighed against one now
+constexpr float kLaterMost = 0.6f;
+constexpr float kNearestDrop = 55.f;   // the nearest ahead of him a new obstacle ever comes (a fire grill)
 
 int FrameSteps(const World& w) {
   const float step = w.time().fixedDeltaTime;
@@ -107,6 +122,8 @@ void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
       .Field("kickSpeed", &AutoPlayer::kickSpeed)
       .Field("kickDelay", &AutoPlayer::kickDelay)
       .Field("kicks", &AutoPlayer::kicks)
+      .Field("aimAtCoins", &AutoPlayer::aimAtCoins)
+      .Field("coinKicks", &AutoPlayer::coinKicks)
       .Field("jumps", &AutoPlayer::jumps)
       .Field("buyAfter", &AutoPlayer::buyAfter)
       .Field("keepCoins", &AutoPlayer::keepCoins)
@@ -124,6 +141,9 @@ void AutoPlayer::Start() {
   player_ = gameObject().GetComponent<Player>();
   if (GameObject* lm = world().FindWithTag("LevelManager")) level_ = lm->GetComponent<LevelManager>();
   foot_ = player_ ? player_->foot : nullptr;
+  nextBlockAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + LevelManager::kFirstBlock;
+  for (GameObject* o : world().Objects())
+    if (o->CompareTag("Block")) newestBlock_ = std::max(newestBlock_, o->id());
 }
 
 void AutoPlayer::Update() {
@@ -146,17 +166,33 @@ void AutoPlayer::Update() {
   if (dt <= 0.f) return;  // paused
   kickCooldown_ -= dt;
   kickPending_ -= dt;
+  if (lobPending_) SteerLob();
 
   // The ground's top, read while he stands on it (not on a block).
   if (player_->isJumb && !OnABlock()) groundTop_ = transform().position().y - kStandHeight;
   BuyPowerUps();
+  WatchSpawns();
   // Jumping comes first: a runner who does not jump in time stalls or worse.
   if (player_->isJumb && MustJumpNow()) {
     PressJump();
     ++jumps;
     return;
   }
-  TryKick();
+  if (!TryKick()) KickAtCoins();
+}
+
+// The level's obstacle rhythm, as a player who has played it knows it: a new
+// obstacle comes every `timeBlcok` seconds, and none once the enemy is out.
+void AutoPlayer::WatchSpawns() {
+  const float now = static_cast<float>(world().time().timeSinceLevelLoad);
+  for (GameObject* o : Hazards()) {
+    if (o->CompareTag("enemy")) {
+      nextBlockAt_ = std::numeric_limits<float>::infinity();
+    } else if (o->CompareTag("Block") && o->id() > newestBlock_) {
+      newestBlock_ = o->id();
+      nextBlockAt_ = now + level_->timeBlcok;
+    }
+  }
 }
 
 // The runner's path as the planner pictures it: his run, his jump (a super
@@ -243,7 +279,7 @@ AutoPlayer::Lob AutoPlayer::LobOver(const Threat& threat, Vec3 from, Vec2 v0, fl
                                     float room) const {
   Lob lob;
   lob.dir = {std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
-  const Flight f = FlightOf(KickedAlong(from, lob.dir), v0);
+  const Flight f = FlightOf(KickedAlong(from, lob.dir, kickDelay), v0);
   if (f.vx <= 0.f || f.g <= 0.f) return lob;
   const float nearX = threat.nearEdge - kBallRadius - from.x;
   const float farX = nearX + 2.f * (threat.centre - threat.nearEdge) + 2.f * kBallRadius;
@@ -274,7 +310,7 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
   const Vec2 v0 = body ? body->velocity() : Vec2{};
   // How far the ball's centre comes down below the foot, back on the ground.
   const float down = groundTop_ + kBallRadius - from.y;
-  const BallPath path = PicturePath(from);
+  const BallPath path = PicturePath(from, kickDelay);
   // The dribble's pushes swing the ball's own speed about his; by the kick
   // it may be either side, so its path is pictured from his.
   const Vec2 dribbled{RunSpeed(), 0.f};
@@ -303,7 +339,7 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
         pictured.resize(aim + 1);
       }
       if (!done[aim]) {
-        pictured[aim] = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, lob.dir), dribbled)));
+        pictured[aim] = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, lob.dir, kickDelay), dribbled)));
         done[aim] = true;
       }
       const BallPath::Outcome& oc = pictured[aim];
@@ -346,11 +382,11 @@ bool AutoPlayer::Hope(const BallPath::Outcome& o, float& hope) const {
 // The track as the pictured ball meets it, from the ball on: blocks (those
 // still coming down where they will land), walls and barrels, a stack of
 // barrels as one box, and enemies running along.
-BallPath AutoPlayer::PicturePath(Vec3 foot) const {
+BallPath AutoPlayer::PicturePath(Vec3 foot, float untilKick) const {
   BallPath::Runner r;
   const Vec3 at = transform().position();
   r.vx = RunSpeed();
-  r.x = at.x + r.vx * kickDelay;
+  r.x = at.x + r.vx * untilKick;
   r.footX = foot.x;
   r.groundTop = groundTop_;
   r.top = groundTop_ + kStandHeight + kHeadAbove;
@@ -479,6 +515,122 @@ bool AutoPlayer::TryKick() {
   return TapToward(from, dir);
 }
 
+// A lob through the coins high over the track, when the ball comes back to
+// his feet in time and nothing else is due: no jump, no obstacle, wall,
+// barrel or enemy before he has the ball again with room to spare, and no
+// new obstacle due by then. When a moment later would take more of them, he
+// waits for it.
+bool AutoPlayer::KickAtCoins() {
+  if (!aimAtCoins || kickCooldown_ > 0.f || !player_->isJumb || !BallAtFoot()) return false;
+  const Vec3 from = FootAtKick();
+  Vec3 dir;
+  BallPath::Outcome lob;
+  if (!BestLob(from, kickDelay, true, dir, lob) || !ClearFor(kickDelay + lob.seconds + kLobSettle)) return false;
+  // Closer to the row, a flatter lob may pass through more of it: he waits
+  // while one a little later would.
+  for (float later = kLaterStep; later <= kLaterMost + 1e-3f; later += kLaterStep) {
+    Vec3 laterDir;
+    BallPath::Outcome laterLob;
+    const Vec3 there = from + Vec3{RunSpeed() * later, 0.f, 0.f};
+    if (BestLob(there, kickDelay, true, laterDir, laterLob) && laterLob.coins > lob.coins) return false;
+  }
+  if (!TapToward(from, dir)) return false;
+  lobAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + kickDelay;
+  lobPending_ = true;
+  ++coinKicks;
+  return true;
+}
+
+// Until the kick comes, the aim follows the ball: the foot's push of the
+// dribble changes its speed, and with it where a lob comes down. When no lob
+// through the coins comes back any more, the one back at his feet soonest.
+void AutoPlayer::SteerLob() {
+  const float until = lobAt_ - static_cast<float>(world().time().timeSinceLevelLoad);
+  if (player_->Ball->CompareTag("Ball") || until < -kKickSettle) {
+    lobPending_ = false;  // kicked, or no kick coming
+    return;
+  }
+  const float t = std::max(0.f, until);
+  const Vec3 from = FootAt(t);
+  Vec3 dir;
+  BallPath::Outcome lob;
+  if (!BestLob(from, t, true, dir, lob) && !BestLob(from, t, false, dir, lob)) return;
+  const Camera* camera = Camera::main(world());
+  if (!camera) return;
+  lastTap_ = TapPoint(*camera, from, dir);
+  world().input().Ask({InputEvent::Kind::PointerMove, Key::Escape, 0, lastTap_});
+}
+
+// The coins high over the track ahead of `from`, those he does not run
+// through himself.
+std::vector<BallPath::Coin> AutoPlayer::CoinsOverHim(Vec3 from) const {
+  std::vector<BallPath::Coin> coins;
+  const float headTop = groundTop_ + kStandHeight + kHeadAbove;
+  for (GameObject* o : world().Objects()) {
+    if (!o->CompareTag("Coin") || !o->activeInHierarchy() || o->isDestroying()) continue;
+    const auto* c = o->GetComponent<CircleCollider2D>();
+    if (!c || !c->enabled()) continue;
+    const Vec3 p = o->transform().position();
+    if (p.x < from.x || p.x > from.x + kCoinReach || p.y - c->radius <= headTop) continue;
+    coins.push_back({p.x + c->offset.x, p.y + c->offset.y, c->radius});
+  }
+  return coins;
+}
+
+// The steep kick from `from`, `untilKick` seconds from now, that passes
+// through the most coins high over him and still leaves the ball where he
+// can play it on, back at his feet soonest; with `coinsOnly` false, the one
+// back soonest, coins or none.
+bool AutoPlayer::BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, BallPath::Outcome& best) const {
+  std::vector<BallPath::Coin> coins = CoinsOverHim(from);
+  if (coinsOnly && coins.empty()) return false;
+  BallPath path = PicturePath(from, untilKick);
+  path.SetCoins(std::move(coins));
+  // A lob's landing hangs on the ball's own speed at the kick, which the
+  // dribble's pushes swing about his: read as it is now, and again while
+  // the aim is steered.
+  const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>();
+  const Vec2 v0 = body ? body->velocity() : Vec2{RunSpeed(), 0.f};
+  bool found = false;
+  for (float degrees = kLobFlattest; degrees <= kLobSteepest + 1e-3f; degrees += 2.f) {
+    const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
+    const BallPath::Outcome oc =
+        path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, d, untilKick), v0)));
+    if (!Playable(oc) || oc.seconds > kBackWithin || (coinsOnly && oc.coins == 0)) continue;
+    if (!found || oc.coins > best.coins || (oc.coins == best.coins && oc.seconds < best.seconds)) {
+      best = oc;
+      dir = d;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// Nothing on the track needs the ball or a jump for `seconds` from now, with
+// room to spare after: what stands ahead is pictured closing in (an enemy
+// runs at him), and a new obstacle may drop as near as a fire grill does.
+bool AutoPlayer::ClearFor(float seconds) const {
+  const float vr = RunSpeed();
+  const float now = static_cast<float>(world().time().timeSinceLevelLoad);
+  const float ballX = player_->Ball->transform().position().x;
+  const float ballAhead = ballX - transform().position().x;
+  // A kick over what stands ahead comes this far before it.
+  auto kickRoom = [&](float closing) { return kickLead * closing / vr + ballAhead + kRoomAfter; };
+  if (nextBlockAt_ - now < seconds - (kNearestDrop - kickRoom(vr)) / vr) return false;
+  const float back = transform().position().x - HalfWidth();
+  const float front = transform().position().x + HalfWidth();
+  for (GameObject* o : Hazards()) {
+    if (!IsThreat(*o, ballX, true)) continue;
+    const Extent e = ExtentOf(*o);
+    const float x = o->transform().position().x;
+    if (x + e.halfWidth < back) continue;  // behind him
+    const Rigidbody2D* own = o->GetComponent<Rigidbody2D>();
+    const float vx = own && o->CompareTag("enemy") ? own->velocity().x : 0.f;
+    if (x - e.halfWidth - front - (vr - vx) * seconds < kickRoom(vr - vx)) return false;
+  }
+  return true;
+}
+
 // The planner finds no way past what stands ahead, jumping from now on.
 bool AutoPlayer::NoWayThrough() const {
   if (wayFrame_ == world().frame()) return !wayThrough_;  // already asked this frame, before the jump
@@ -490,11 +642,11 @@ bool AutoPlayer::NoWayThrough() const {
 // A low kick that sends the ball into the barrels ahead and sets them off
 // with him out of their blast; `along` is its aim.
 bool AutoPlayer::BlowUp(Vec3 from, Vec3& along) const {
-  const BallPath path = PicturePath(from);
+  const BallPath path = PicturePath(from, kickDelay);
   const Vec2 dribbled{RunSpeed(), 0.f};
   for (float degrees = kLowestKick; degrees <= kHighestLowKick + 1e-3f; degrees += 2.f) {
     const Vec3 dir{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
-    const BallPath::Outcome oc = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, dir), dribbled)));
+    const BallPath::Outcome oc = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, dir, kickDelay), dribbled)));
     if (oc.blewUp && !oc.blastsRunner && oc.blastSpeed >= kSureBlast) {
       along = dir;
       return true;
@@ -537,13 +689,15 @@ void AutoPlayer::BuyPowerUps() {
 }
 
 // Where the foot will be when the kick comes, a moment after the tap.
-Vec3 AutoPlayer::FootAtKick() const {
+Vec3 AutoPlayer::FootAtKick() const { return FootAt(kickDelay); }
+
+// Where the foot will be `t` seconds from now.
+Vec3 AutoPlayer::FootAt(float t) const {
   const Vec3 now = foot_->transform().position();
   const Rigidbody2D* body = player_->rigidbody;
   if (!body) return now;
   const Vec2 v = body->velocity();
   const float g = -world().physics().gravity.y * body->gravityScale;
-  const float t = kickDelay;
   // On the ground (his jump armed) he stays on it; in the air he flies on.
   const float rise = player_->isJumb ? 0.f : v.y * t - 0.5f * g * t * t;
   return now + Vec3{v.x * t, rise, 0.f};
@@ -620,8 +774,11 @@ void AutoPlayer::OnLosePanel() {
       return;
     }
   }
-  if (Shown(level_->SaveMeButton) && QueueClick(world(), level_->SaveMeButton->Path()))
+  if (Shown(level_->SaveMeButton) && QueueClick(world(), level_->SaveMeButton->Path())) {
     ++secondChances;
+    // The run resumes as it started: its first obstacle comes a while later.
+    nextBlockAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + LevelManager::kFirstBlock;
+  }
 }
 
 // On the win panel, a moment to enjoy it, then on to the next level with the
@@ -668,14 +825,32 @@ float AutoPlayer::TapReach(const Camera& camera, Vec3 from, Vec3 dir) const {
 
 // Where a kick aimed along `dir` from `from` really goes: the tap stays where
 // it was on the screen while the view follows the runner on until the kick
-// comes, so the foot kicks toward a point that much farther along.
-Vec3 AutoPlayer::KickedAlong(Vec3 from, Vec3 dir) const {
+// comes (`untilKick` seconds), so the foot kicks toward a point that much
+// farther along.
+Vec3 AutoPlayer::KickedAlong(Vec3 from, Vec3 dir, float untilKick) const {
   const Camera* camera = Camera::main(world());
   if (!camera) return dir;
   const float reach = TapReach(*camera, from, dir);
-  const Vec3 aim{dir.x * reach + RunSpeed() * kickDelay, dir.y * reach, 0.f};
+  const Vec3 aim{dir.x * reach + RunSpeed() * untilKick, dir.y * reach, 0.f};
   const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y);
   return length > 0.f ? Vec3{aim.x / length, aim.y / length, 0.f} : dir;
+}
+
+// The screen point along `dir` from `from`, as far out as the screen allows
+// and off the buttons.
+Vec2 AutoPlayer::TapPoint(const Camera& camera, Vec3 from, Vec3 dir) const {
+  const Vec3 start = camera.WorldToScreenPoint(from);
+  const Vec3 end = camera.WorldToScreenPoint(from + dir);
+  const Vec2 step{end.x - start.x, end.y - start.y};
+  const float reach = TapReach(camera, from, dir);
+  // A tap on a button would press the button, not kick: come back along the
+  // line until the tap lands clear of them.
+  Vec2 tap;
+  for (float share = 1.f; share > 0.05f; share -= 0.05f) {
+    tap = {start.x + step.x * reach * share, start.y + step.y * reach * share};
+    if (!OnButton(world(), tap)) break;
+  }
+  return tap;
 }
 
 // A tap on the screen along `dir` from `from`, as far out as the screen
@@ -683,16 +858,7 @@ Vec3 AutoPlayer::KickedAlong(Vec3 from, Vec3 dir) const {
 bool AutoPlayer::TapToward(Vec3 from, Vec3 dir) {
   const Camera* camera = Camera::main(world());
   if (!camera) return false;
-  const Vec3 start = camera->WorldToScreenPoint(from);
-  const Vec3 end = camera->WorldToScreenPoint(from + dir);
-  const Vec2 step{end.x - start.x, end.y - start.y};
-  const float reach = TapReach(*camera, from, dir);
-  // A tap on a button would press the button, not kick: come back along the
-  // line until the tap lands clear of them.
-  for (float share = 1.f; share > 0.05f; share -= 0.05f) {
-    lastTap_ = {start.x + step.x * reach * share, start.y + step.y * reach * share};
-    if (!OnButton(world(), lastTap_)) break;
-  }
+  lastTap_ = TapPoint(*camera, from, dir);
   world().input().Ask({InputEvent::Kind::PointerDown, Key::Escape, 0, lastTap_});
   releasePending_ = true;
   kickCooldown_ = kKickRest;

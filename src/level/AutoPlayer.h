@@ -8,7 +8,9 @@
 // so the ball comes back to him where he can play it on. Barrels he cannot
 // get past with what follows them are blown up with the ball from out of
 // their blast. A wall is left to the dribbled ball, which breaks it: no kick
-// sends the ball at a wall.
+// sends the ball at a wall. With nothing due for a while, a row of coins
+// high over the track is lobbed through, when the pictured ball comes back
+// to his feet before the next obstacle can need it.
 //
 // Added to the runner's object after the scene loads. It decides in its
 // update and asks the world's input for its taps (Input::Ask), which feeds
@@ -38,6 +40,8 @@ class AutoPlayer : public Component {
   float kickSpeed = 51.f;  // how fast a kick sends the ball off, as the player has learnt
   float kickDelay = 0.17f;  // from the tap to the kick in the runner's animation
   int kicks = 0;  // taps made to kick
+  bool aimAtCoins = true;  // lobs the ball through rows of coins when nothing is due
+  int coinKicks = 0;       // of the kicks, those aimed at coins
   int jumps = 0;  // jump presses made
   float buyAfter = 1.f;  // seconds of a run before a power-up that can be paid for is bought
   // Coins kept back from the power-ups, for second chances (each costs 50).
@@ -74,13 +78,19 @@ class AutoPlayer : public Component {
   bool FindThreat(float fromX, Threat& out) const;
   Flight FlightOf(Vec3 dir, Vec2 v0) const;
   Lob LobOver(const Threat& threat, Vec3 from, Vec2 v0, float degrees, float down, float room) const;
-  BallPath PicturePath(Vec3 foot) const;
+  BallPath PicturePath(Vec3 foot, float untilKick) const;
   BallPath::Ball BallAfterKick(Vec3 foot, const Flight& f) const;
   bool Playable(const BallPath::Outcome& o) const;
   bool Hope(const BallPath::Outcome& o, float& hope) const;
   void PictureTrack(JumpPlanner& planner) const;
   bool MustJumpNow() const;
   bool TryKick();
+  bool KickAtCoins();
+  void SteerLob();
+  bool BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, BallPath::Outcome& best) const;
+  std::vector<BallPath::Coin> CoinsOverHim(Vec3 from) const;
+  bool ClearFor(float seconds) const;
+  void WatchSpawns();
   void BuyPowerUps();
   Vec3 KickOver(const Threat& threat, Vec3 from, bool& playable) const;
   bool StillOverLater(const Threat& threat, Vec3 from, float ahead) const;
@@ -88,6 +98,7 @@ class AutoPlayer : public Component {
   bool NoWayThrough() const;
   bool BlowUp(Vec3 from, Vec3& along) const;
   Vec3 FootAtKick() const;
+  Vec3 FootAt(float t) const;
   bool BallAtFoot() const;
   bool WallBefore(float x) const;
   const std::vector<GameObject*>& Hazards() const;
@@ -96,7 +107,8 @@ class AutoPlayer : public Component {
   bool OnABlock() const;
   bool TapToward(Vec3 from, Vec3 dir);
   float TapReach(const Camera& camera, Vec3 from, Vec3 dir) const;
-  Vec3 KickedAlong(Vec3 from, Vec3 dir) const;
+  Vec3 KickedAlong(Vec3 from, Vec3 dir, float untilKick) const;
+  Vec2 TapPoint(const Camera& camera, Vec3 from, Vec3 dir) const;
   void PressJump();
   void OnWinPanel();
   void OnLosePanel();
@@ -127,6 +139,12 @@ class AutoPlayer : public Component {
   // The jumps of the last way through the planner found, and where he stood.
   mutable std::vector<int> lastWay_;
   mutable float lastWayFrom_ = 0.f;
+  // The level's obstacle rhythm as he has watched it: when the next obstacle
+  // is due (level time), and the newest one seen.
+  float nextBlockAt_ = 0.f;
+  uint64_t newestBlock_ = 0;
+  bool lobPending_ = false;  // a lob at coins is tapped and its kick not yet come
+  float lobAt_ = 0.f;        // when it comes, level time
 };
 
 }  // namespace dd

@@ -20,6 +20,8 @@ void BallPath::Set(const Runner& runner, std::vector<Box> track) {
   track_ = std::move(track);
 }
 
+void BallPath::SetCoins(std::vector<Coin> coins) { coins_ = std::move(coins); }
+
 // The highest top under `x` the ball's bottom is above (or just below): the
 // ground, or a block it rolls or comes down onto.
 float BallPath::GroundUnder(float x, float bottom, const std::vector<bool>& gone) const {
@@ -38,6 +40,7 @@ float BallPath::GroundUnder(float x, float bottom, const std::vector<bool>& gone
 BallPath::Outcome BallPath::Picture(Ball b) const {
   Outcome out;
   std::vector<bool> gone(track_.size(), false);
+  std::vector<bool> taken(coins_.size(), false);
   const float h = b.step;
   const float keep = std::exp(-b.drag * h);
   const float keepSpin = std::exp(-b.angularDrag * h);
@@ -106,6 +109,14 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     }
     b.x = nx;
     b.y = ny;
+    for (size_t k = 0; k < coins_.size(); ++k) {
+      const Coin& c = coins_[k];
+      const float reach = r + c.radius;
+      if (taken[k] || std::fabs(c.x - b.x) > reach) continue;
+      if ((c.x - b.x) * (c.x - b.x) + (c.y - b.y) * (c.y - b.y) > reach * reach) continue;
+      taken[k] = true;
+      ++out.coins;
+    }
     out.x = b.x;
     out.vx = b.vx;
     out.seconds = t;

@@ -6,7 +6,9 @@
 // dies), what it runs into on the way, and where the runner, running on,
 // has it at his feet again. A kick that clears the obstacle in front can
 // still lose the ball: it may come to rest against the face of the next
-// block, or blow up a barrel with the runner inside the blast.
+// block, or blow up a barrel with the runner inside the blast. Coins over
+// the track are counted as the ball passes through them, for a kick aimed
+// at a row of them.
 //
 // Plain arithmetic on a picture of the ball and the track: no world, no
 // engine state; the autoplay fills it in. Any thread.
@@ -41,6 +43,11 @@ class BallPath {
     float vx = 0.f;
   };
 
+  // A coin the ball takes when it passes within both radii of its centre.
+  struct Coin {
+    float x = 0.f, y = 0.f, radius = 1.f;
+  };
+
   // The runner, running on at his steady speed while the ball flies.
   struct Runner {
     float x = 0.f;      // at the moment of the kick
@@ -66,12 +73,15 @@ class BallPath {
     bool blewUp = false;
     float blastSpeed = 0.f;
     float seconds = 0.f;    // from the kick to the end of the picture
+    int coins = 0;          // coins it passed through on the way
     // What still stands ahead of the ball then, nearest first, a stack of
     // boxes at the same place as one box as high as the highest.
     std::vector<Box> ahead;
   };
 
   void Set(const Runner& runner, std::vector<Box> track);
+  // The coins on the way (none unless set).
+  void SetCoins(std::vector<Coin> coins);
   Outcome Picture(Ball ball) const;
 
   // Seconds pictured at most, from the kick.
@@ -84,6 +94,7 @@ class BallPath {
 
   Runner runner_;
   std::vector<Box> track_;
+  std::vector<Coin> coins_;
 };
 
 }  // namespace dd

@@ -19,7 +19,6 @@ namespace dd {
 
 namespace {
 constexpr float kFirstCoinRow = 5.f;
-constexpr float kFirstBlock = 8.f;
 constexpr float kGaugeUnit = 6.f;  // world units per metre of the distance gauge
 constexpr float kDistanceLoss = 16.f;
 constexpr int kVideoRefund = LevelManager::kSecondChancePrice;  // the video's second chance is free

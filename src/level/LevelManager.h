@@ -26,6 +26,9 @@ class LevelManager : public Component {
   static constexpr int kSecondChancePrice = 50;
   static constexpr int kFireBallPrice = 50;
   static constexpr int kSuperJumpPrice = 40;
+  // Seconds from the start of a run, or from a second chance, to its first
+  // obstacle; then one every `timeBlcok`.
+  static constexpr float kFirstBlock = 8.f;
 
   GameObject* coinPrefab = nullptr;
   GameObject* DustPrefab = nullptr;
