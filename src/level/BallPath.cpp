@@ -18,14 +18,20 @@ constexpr float kStackFall = 0.6f;    // seconds a barrel left standing on nothi
 void BallPath::Set(const Runner& runner, std::vector<Box> track) {
   runner_ = runner;
   track_ = std::move(track);
+  lowestTop_ = highestTop_ = runner_.groundTop;
+  for (size_t k = 0; k < track_.size(); ++k) {
+    lowestTop_ = k == 0 ? track_[k].top : std::min(lowestTop_, track_[k].top);
+    highestTop_ = k == 0 ? track_[k].top : std::max(highestTop_, track_[k].top);
+  }
 }
 
 void BallPath::SetCoins(std::vector<Coin> coins) { coins_ = std::move(coins); }
 
 // The highest top under `x` the ball's bottom is above (or just below): the
 // ground, or a block it rolls or comes down onto.
-float BallPath::GroundUnder(float x, float bottom, const std::vector<bool>& gone) const {
+float BallPath::GroundUnder(float x, float bottom, const std::vector<char>& gone) const {
   float ground = runner_.groundTop;
+  if (bottom + kOverTop < lowestTop_) return ground;  // below every top: none is under it
   for (size_t k = 0; k < track_.size(); ++k) {
     const Box& b = track_[k];
     if (!gone[k] && x >= b.left && x <= b.right && b.top <= bottom + kOverTop) ground = std::max(ground, b.top);
@@ -39,7 +45,7 @@ float BallPath::GroundUnder(float x, float bottom, const std::vector<bool>& gone
 // a solid disc needs a third of the slip to roll.
 BallPath::Outcome BallPath::Picture(Ball b) const {
   Outcome out;
-  std::vector<bool> gone(track_.size(), false);
+  std::vector<char> gone(track_.size(), 0);
   std::vector<bool> taken(coins_.size(), false);
   const float h = b.step;
   const float keep = std::exp(-b.drag * h);
@@ -57,11 +63,15 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     b.spin *= keepSpin;
     float nx = b.x + b.vx * h;
     float ny = b.y + b.vy * h;
-    // What it runs into along the track.
-    for (size_t k = 0; k < track_.size(); ++k) {
+    // What it runs into along the track (nothing, while it flies above the
+    // highest top).
+    const bool low = ny - r < highestTop_ - kOverTop;
+    for (size_t k = 0; low && k < track_.size(); ++k) {
       const Box& box = track_[k];
       const float left = box.left + box.vx * t, wasLeft = box.left + box.vx * (t - h);
-      if (gone[k] || ny - r >= box.top - kOverTop || b.x + r > wasLeft + 1e-3f || nx + r <= left) continue;
+      // Not reached yet or already past its face (most of the track, most
+      // steps), gone, or passing over it.
+      if (nx + r <= left || b.x + r > wasLeft + 1e-3f || gone[k] || ny - r >= box.top - kOverTop) continue;
       // Whatever way the ball meets an enemy, it is lost to the runner: he
       // drives a rolling ball back, and a kicked one that knocks him out
       // flies off his blast.
@@ -138,12 +148,12 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
 
 // The barrel `k` blows up, and the barrels standing on it come down and blow
 // up too; true when he is inside a blast.
-bool BallPath::SetsOff(size_t k, float runnerX, std::vector<bool>& gone, Outcome& out) const {
+bool BallPath::SetsOff(size_t k, float runnerX, std::vector<char>& gone, Outcome& out) const {
   const float at = track_[k].left;
   for (size_t j = 0; j < track_.size(); ++j) {
     const Box& box = track_[j];
     if (gone[j] || !box.barrel || std::fabs(box.left - at) >= kStackedTogether) continue;
-    gone[j] = true;
+    gone[j] = 1;
     // One standing on the barrel hit blows up when it comes down, a moment
     // later, with him that much nearer.
     const float by = j == k ? runnerX : runnerX + runner_.vx * kStackFall;
@@ -152,7 +162,7 @@ bool BallPath::SetsOff(size_t k, float runnerX, std::vector<bool>& gone, Outcome
   return out.blastsRunner;
 }
 
-void BallPath::ListAhead(Outcome& out, const std::vector<bool>& gone) const {
+void BallPath::ListAhead(Outcome& out, const std::vector<char>& gone) const {
   for (size_t k = 0; k < track_.size(); ++k) {
     const Box& box = track_[k];
     if (gone[k] || box.enemy || box.right < out.x) continue;

@@ -88,13 +88,16 @@ class BallPath {
   static constexpr float kHorizon = 8.f;
 
  private:
-  float GroundUnder(float x, float bottom, const std::vector<bool>& gone) const;
-  void ListAhead(Outcome& out, const std::vector<bool>& gone) const;
-  bool SetsOff(size_t k, float runnerX, std::vector<bool>& gone, Outcome& out) const;
+  // `gone`: what has blown up, one entry a box of the track.
+  float GroundUnder(float x, float bottom, const std::vector<char>& gone) const;
+  void ListAhead(Outcome& out, const std::vector<char>& gone) const;
+  bool SetsOff(size_t k, float runnerX, std::vector<char>& gone, Outcome& out) const;
 
   Runner runner_;
   std::vector<Box> track_;
   std::vector<Coin> coins_;
+  // The lowest and highest tops of the track (the ground's, with nothing on it).
+  float lowestTop_ = 0.f, highestTop_ = 0.f;
 };
 
 }  // namespace dd

@@ -1,7 +1,9 @@
 // The autoplay's picture of a kicked ball, with the shipped ball's body and
 // the shipped obstacles' sizes: where it rolls to, what stops it, what it
 // blows up and when it is lost.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "level/BallPath.h"
 #include "level_fixture.h"
@@ -115,6 +117,44 @@ TEST_F(BallPathTest, ABallThatMeetsAnEnemyOrComesDownBehindHimIsLost) {
   // Straight up on the run: it comes down behind him.
   const BallPath::Outcome up = Kick(88.f, {});
   EXPECT_FALSE(up.atFoot);
+}
+
+TEST_F(BallPathTest, APathSetAgainPicturesTheNewTrackAsAFreshOne) {
+  // Low blocks and a tall one, barrels, a stack and nothing, one after the
+  // other on the same path: each kick must end as it does on a path that
+  // never saw another track.
+  BallPath::Box stackBottom = Shipped("Barrel", 60.f, true), stackTop = stackBottom;
+  stackTop.top += stackBottom.top - kGround;
+  const std::vector<std::vector<BallPath::Box>> tracks = {
+      {Shipped("bag", 30.f)},
+      {Shipped("BridgeStone", 30.f)},
+      {},
+      {Shipped("Barrel", 50.f, true)},
+      {Shipped("bag", 20.f), Shipped("BridgeStone", 60.f)},
+      {stackBottom, stackTop},
+      {Shipped("bag", 45.f)},
+  };
+  BallPath reused;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    reused.Set(runner, tracks[i]);
+    for (float degrees : {8.f, 20.f, 35.f, 50.f, 63.f}) {
+      SCOPED_TRACE("track " + std::to_string(i) + ", " + std::to_string(degrees) + " degrees");
+      BallPath::Ball b = ball;
+      b.x = 0.f;
+      b.y = kGround + b.radius + 0.3f;
+      b.vx = kRun + kKick * std::cos(degrees * kDegree);
+      b.vy = kKick * std::sin(degrees * kDegree);
+      const BallPath::Outcome again = reused.Picture(b), fresh = Kick(degrees, tracks[i]);
+      EXPECT_EQ(again.atFoot, fresh.atFoot);
+      EXPECT_EQ(again.x, fresh.x);
+      EXPECT_EQ(again.landX, fresh.landX);
+      EXPECT_EQ(again.seconds, fresh.seconds);
+      EXPECT_EQ(again.blewUp, fresh.blewUp);
+      EXPECT_EQ(again.blastsRunner, fresh.blastsRunner);
+      EXPECT_EQ(again.onHim, fresh.onHim);
+      EXPECT_EQ(again.ahead.size(), fresh.ahead.size());
+    }
+  }
 }
 
 }  // namespace
