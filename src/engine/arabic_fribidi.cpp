@@ -1,16 +1,38 @@
 // Arabic captions: FriBidi joins the letters, picks their presentation forms
 // and puts the line into display order, so a plain left-to-right text label
-// shows it as a reader expects.
+// shows it as a reader expects. FriBidi is opened with the first Arabic line
+// (see LateLibrary): a game in English never loads it.
 #include <fribidi.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/late_library.h"
 #include "engine/utf8.h"
 #include "platform/arabic.h"
 
 namespace dd {
 namespace {
+
+#define DD_FRIBIDI_CALLS(X)                                                                             \
+  X(get_bidi_types) X(get_bracket_types) X(get_par_embedding_levels_ex) X(get_joining_types) X(join_arabic) \
+  X(shape) X(reorder_line)
+
+// The calls of FriBidi the shaping makes.
+struct FriBidi {
+#define DD_FRIBIDI_POINTER(name) decltype(&::fribidi_##name) name = nullptr;
+  DD_FRIBIDI_CALLS(DD_FRIBIDI_POINTER)
+#undef DD_FRIBIDI_POINTER
+};
+
+const FriBidi* LoadFriBidi() {
+  return LateLibrary::Once<FriBidi>("libfribidi.so.0", "arabic", "Arabic lines are shown as they are written, unjoined",
+                                    [](LateLibrary& library, FriBidi& calls) {
+#define DD_FRIBIDI_FIND(name) library.Find("fribidi_" #name, calls.name) &&
+                                      return DD_FRIBIDI_CALLS(DD_FRIBIDI_FIND) true;
+#undef DD_FRIBIDI_FIND
+                                    });
+}
 
 using CodePoints = std::vector<FriBidiChar>;
 
@@ -34,24 +56,26 @@ CodePoints Prepare(const CodePoints& in, const ArabicShapeOptions& options) {
 std::string ShapeArabic(const std::string& logicalUtf8, ArabicShapeOptions options) {
   CodePoints text = Prepare(utf8::Decode(logicalUtf8), options);
   if (text.empty()) return std::string();
+  const FriBidi* fribidi = LoadFriBidi();
+  if (!fribidi) return logicalUtf8;
   const FriBidiStrIndex len = static_cast<FriBidiStrIndex>(text.size());
 
   std::vector<FriBidiCharType> types(text.size());
   std::vector<FriBidiBracketType> brackets(text.size());
   std::vector<FriBidiLevel> levels(text.size());
   std::vector<FriBidiArabicProp> joining(text.size());
-  fribidi_get_bidi_types(text.data(), len, types.data());
-  fribidi_get_bracket_types(text.data(), len, types.data(), brackets.data());
+  fribidi->get_bidi_types(text.data(), len, types.data());
+  fribidi->get_bracket_types(text.data(), len, types.data(), brackets.data());
   FriBidiParType baseDir = FRIBIDI_PAR_RTL;
-  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &baseDir,
+  if (!fribidi->get_par_embedding_levels_ex(types.data(), brackets.data(), len, &baseDir,
                                            levels.data()))
     return logicalUtf8;
 
   const FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
-  fribidi_get_joining_types(text.data(), len, joining.data());
-  fribidi_join_arabic(types.data(), len, levels.data(), joining.data());
-  fribidi_shape(flags, levels.data(), len, joining.data(), text.data());
-  if (!fribidi_reorder_line(flags, types.data(), len, 0, baseDir, levels.data(), text.data(),
+  fribidi->get_joining_types(text.data(), len, joining.data());
+  fribidi->join_arabic(types.data(), len, levels.data(), joining.data());
+  fribidi->shape(flags, levels.data(), len, joining.data(), text.data());
+  if (!fribidi->reorder_line(flags, types.data(), len, 0, baseDir, levels.data(), text.data(),
                             nullptr))
     return logicalUtf8;
 

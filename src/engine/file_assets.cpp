@@ -18,6 +18,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/late_library.h"
+#include "engine/whole_file.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -28,33 +30,6 @@ namespace {
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The whole file in one read (a few for a file that grows meanwhile).
-bool ReadBytes(const std::string& path, std::string* out) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0;
-  out->clear();
-  // One byte more than the file holds: a read that stops short of it has met
-  // the end, so no second read is needed to find it.
-  if (ok) out->resize(static_cast<size_t>(st.st_size) + 1);
-  size_t got = 0;
-  while (ok) {
-    if (got == out->size()) out->resize(out->size() + 4096);
-    const ssize_t n = read(fd, &(*out)[got], out->size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    got += static_cast<size_t>(n);
-    if (got < out->size()) break;
-  }
-  close(fd);
-  out->resize(got);
-  return ok;
 }
 
 // `size` bytes from `at` in one read; false when the file holds fewer.
@@ -262,6 +237,25 @@ struct OggSource {
   static constexpr ov_callbacks kCallbacks{&Read, &Seek, nullptr, &Tell};
 };
 
+#define DD_VORBIS_CALLS(X) X(open_callbacks) X(pcm_total) X(read_float) X(info) X(clear)
+
+// The calls of the Vorbis decoder, opened with the first Ogg clip played (see
+// LateLibrary): a silent run never loads it.
+struct Vorbis {
+#define DD_VORBIS_POINTER(name) decltype(&::ov_##name) name = nullptr;
+  DD_VORBIS_CALLS(DD_VORBIS_POINTER)
+#undef DD_VORBIS_POINTER
+};
+
+const Vorbis* LoadVorbis() {
+  return LateLibrary::Once<Vorbis>("libvorbisfile.so.3", "assets", "Ogg Vorbis sounds are silent",
+                                   [](LateLibrary& library, Vorbis& calls) {
+#define DD_VORBIS_FIND(name) library.Find("ov_" #name, calls.name) &&
+                                     return DD_VORBIS_CALLS(DD_VORBIS_FIND) true;
+#undef DD_VORBIS_FIND
+                                   });
+}
+
 // Music and the longer effects, mixed down to mono as they are decoded. Only
 // the file's ends are read here (the stream's layout, channels and rate at
 // its start, its length in its last page); the file is read whole, and
@@ -279,7 +273,7 @@ std::string ParseOgg(const std::string& path, const FileEnds& file, AudioClip* c
   std::string whole;
   const std::string* end = file.whole() ? &file.head : &file.tail;
   size_t last = end->rfind("OggS");
-  if (last == std::string::npos && !file.whole() && ReadBytes(path, &whole)) {
+  if (last == std::string::npos && !file.whole() && ReadWholeFile(path, &whole)) {
     end = &whole;
     last = whole.rfind("OggS");
   }
@@ -293,27 +287,29 @@ std::string ParseOgg(const std::string& path, const FileEnds& file, AudioClip* c
   clip->announcedFrames = static_cast<size_t>(total);
   const std::string name = clip->name;
   clip->decode = [path, name](std::vector<int16_t>& out) {
+    const Vorbis* ov = LoadVorbis();
+    if (!ov) return;
     auto bytes = std::make_shared<std::string>();
-    if (!ReadBytes(path, bytes.get())) {
+    if (!ReadWholeFile(path, bytes.get())) {
       Log("assets: sound \"" + name + "\" can no longer be read (" + path + ")");
       return;
     }
     OggSource src{bytes};
     OggVorbis_File f;
-    if (ov_open_callbacks(&src, &f, nullptr, 0, OggSource::kCallbacks) != 0) {
+    if (ov->open_callbacks(&src, &f, nullptr, 0, OggSource::kCallbacks) != 0) {
       Log("assets: damaged sound \"" + name + "\": it cannot be decoded");
       return;
     }
-    out.reserve(static_cast<size_t>(std::max<ogg_int64_t>(0, ov_pcm_total(&f, -1))));
+    out.reserve(static_cast<size_t>(std::max<ogg_int64_t>(0, ov->pcm_total(&f, -1))));
     float** pcm = nullptr;
     int section = 0;
     long n = 0;
-    while ((n = ov_read_float(&f, &pcm, 4096, &section)) != 0) {
+    while ((n = ov->read_float(&f, &pcm, 4096, &section)) != 0) {
       if (n < 0) {
         Log("assets: damaged sound \"" + name + "\": it stops early");
         break;
       }
-      const int channels = ov_info(&f, section)->channels;
+      const int channels = ov->info(&f, section)->channels;
       for (long i = 0; i < n; ++i) {
         float v = 0.f;
         for (int c = 0; c < channels; ++c) v += pcm[c][i];
@@ -321,7 +317,7 @@ std::string ParseOgg(const std::string& path, const FileEnds& file, AudioClip* c
         out.push_back(static_cast<int16_t>(std::lround(v * 32767.f)));
       }
     }
-    ov_clear(&f);
+    ov->clear(&f);
   };
   return std::string();
 }
@@ -377,7 +373,7 @@ class FileAssets : public Assets {
                              : PngSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight);
       };
       std::string whole;
-      if (!read || (!size(start.head) && (start.whole() || !ReadBytes(path, &whole) || !size(whole)))) {
+      if (!read || (!size(start.head) && (start.whole() || !ReadWholeFile(path, &whole) || !size(whole)))) {
         Log("assets: cannot read the size of sprite \"" + name + "\" (" + path + ")");
         return nullptr;
       }
@@ -396,7 +392,7 @@ class FileAssets : public Assets {
     if (!ogg) path = base + ".wav";
     auto bytes = std::make_shared<std::string>();
     FileEnds ends;
-    const bool read = ogg ? ReadEnds(path, kOggHead, kOggTail, &ends) : FileExists(path) && ReadBytes(path, bytes.get());
+    const bool read = ogg ? ReadEnds(path, kOggHead, kOggTail, &ends) : FileExists(path) && ReadWholeFile(path, bytes.get());
     if (!read) {
       Log("assets: no sound \"" + name + "\" (" + base + ".ogg or .wav)");
       return nullptr;

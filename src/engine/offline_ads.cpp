@@ -207,9 +207,7 @@ void OfflineAds::CloseOverlay(World& w) {
 // ---- the network
 
 OfflineAds::OfflineAds(Mode mode, AdOverlayArt art)
-    : mode_(mode), art_(std::move(art)), rewarded_(std::make_unique<RewardedVideo>(*this)) {
-  worker_ = std::thread([this] { WorkerLoop(); });
-}
+    : mode_(mode), art_(std::move(art)), rewarded_(std::make_unique<RewardedVideo>(*this)) {}
 
 OfflineAds::~OfflineAds() {
   {
@@ -218,7 +216,7 @@ OfflineAds::~OfflineAds() {
     pending_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void OfflineAds::Initialize(const std::string&) {}
@@ -263,6 +261,7 @@ void OfflineAds::Tick(World& w) {
     // The worker is woken only when an event is due; it delivers it before
     // this frame goes on, so runs stay the same, and most frames cost nothing.
     if (AnyDue()) {
+      if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
       ++wakeUps_;
       ++ticksAsked_;
       wake_.notify_all();

@@ -12,6 +12,9 @@
 // headless), and Tick waits until the worker has delivered every event then
 // due, so a run with the same input gives the same events in the same order.
 //
+// The worker starts with the first event due, so a run that ends sooner
+// (a one-frame headless run) neither starts nor waits for it.
+//
 // Threads: Tick and the AdsSdk calls of the game come from the main thread;
 // the handlers the worker calls may call LoadAd again (from the worker).
 // The overlay's objects are made, changed and removed only inside Tick.

@@ -1,9 +1,8 @@
 #include "engine/scene_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/whole_file.h"
 #include "engine/world_access.h"
 #include "platform/audio.h"
 #include "platform/fields.h"
@@ -13,13 +12,6 @@
 namespace dd {
 
 namespace {
-std::string ReadText(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 Quat RotationFromDegrees(float degrees) { return Quat::AroundZ(degrees); }
 
@@ -187,9 +179,8 @@ void SceneLoader::ReadFile(const std::string& name, bool isPrefab, std::vector<s
   if (chain.size() >= kMaxNesting) Fail(shown, "", "includes nested deeper than " + std::to_string(kMaxNesting));
   for (const auto& f : files_)
     if (f.path == shown) return;  // a prefab shared by two includes is read once
-  bool ok = false;
-  const std::string text = ReadText(path, ok);
-  if (!ok) Fail(shown, "", isPrefab ? "prefab file not found" : "scene not found");
+  std::string text;
+  if (!ReadWholeFile(path, &text)) Fail(shown, "", isPrefab ? "prefab file not found" : "scene not found");
   Json j;
   try {
     j = Json::parse(text);

@@ -10,8 +10,8 @@ namespace dd {
 class SdlImage {
  public:
   // The library's calls the game makes, found once; nullptr, having said why
-  // once in the log and left it in SDL_GetError(), when the library or one of
-  // its calls is missing.
+  // once in the log (and each time in SDL_GetError()), when the library or
+  // one of its calls is missing.
   // The library stays open, and started, for the rest of the process.
   static const SdlImage* Get();
 

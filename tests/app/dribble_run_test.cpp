@@ -79,17 +79,19 @@ TEST_F(DribbleRunTest, HeadlessRunOfTheTitleScreenWritesAScreenshotAndTheSummary
 }
 
 // The libraries a run opens, as the dynamic loader tells them: a headless
-// run that draws nothing opens neither SDL_image nor SDL_mixer (with the
-// libraries they bring, they cost its start more than its scene does); one
-// that writes a screenshot opens SDL_image to make it.
-TEST_F(DribbleRunTest, OnlyARunThatDrawsOpensThePictureLibrary) {
+// run in English that draws nothing opens none of SDL_image, FriBidi, the
+// Vorbis decoder or SDL_mixer (with what they bring, they cost its start
+// more than its scene does); a screenshot opens SDL_image to make it, and
+// Arabic words open FriBidi to join their letters.
+TEST_F(DribbleRunTest, ARunOpensOnlyTheLibrariesItUses) {
   const std::string shot = dir.path() + "/level.png";
   struct Case {
     std::string args;
-    bool image;
+    bool image, bidi;
   } cases[] = {
-      {"--headless --scene 1 --frames 1", false},
-      {"--headless --scene 1 --frames 1 --screenshot " + shot, true},
+      {"--headless --scene 1 --frames 1", false, false},
+      {"--headless --scene 1 --frames 1 --screenshot " + shot, true, false},
+      {"--headless --frames 1 --lang ar", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -101,6 +103,8 @@ TEST_F(DribbleRunTest, OnlyARunThatDrawsOpensThePictureLibrary) {
     const std::string loads = ReadFile(err);
     EXPECT_NE(loads.find("file=libSDL2-2.0.so"), std::string::npos) << "the loader said nothing";
     EXPECT_EQ(loads.find("file=libSDL2_image") != std::string::npos, c.image);
+    EXPECT_EQ(loads.find("file=libfribidi") != std::string::npos, c.bidi);
+    EXPECT_EQ(loads.find("file=libvorbisfile"), std::string::npos);
     EXPECT_EQ(loads.find("file=libSDL2_mixer"), std::string::npos);
   }
   EXPECT_EQ(PngSize(ReadFile(shot)), std::make_pair(1280, 720));
