@@ -102,16 +102,6 @@ bool AlwaysJumped(const GameObject& o) {
   return o.CompareTag("Block") || o.CompareTag("enemy") || o.GetComponent<barrelFire>();
 }
 
-// What the autoplay jumps: all of those, and a wall the ball will not break
-// first: one the ball has already gone past, or any wall while the ball is in
-// flight (only the dribbled ball breaks a wall), so the runner gets over it
-// himself.
-bool IsThreat(const GameObject& o, float ballX, bool ballInFlight = false) {
-  if (AlwaysJumped(o)) return true;
-  return o.GetComponent<DestructibleWall>() &&
-         (ballInFlight || ballX > o.transform().position().x - ExtentOf(o).halfWidth);
-}
-
 // Anything the scans may look at: what can be a threat, or a wall.
 bool MayStandInTheWay(const GameObject& o) { return AlwaysJumped(o) || o.GetComponent<DestructibleWall>(); }
 }  // namespace
@@ -218,24 +208,22 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
   const float ballX = player_->Ball->transform().position().x;
   const bool inFlight = player_->Ball->CompareTag("Ball");
   std::vector<JumpPlanner::Box> track;
-  for (GameObject* o : Hazards()) {
-    if (!IsThreat(*o, ballX, inFlight)) continue;
-    const Extent e = ExtentOf(*o);
-    const float x = o->transform().position().x;
-    if (x + e.halfWidth < at.x - kBehind || x - e.halfWidth > at.x + kPictured) continue;
+  for (const Seen& o : Scan()) {
+    if (!IsThreat(o, ballX, inFlight)) continue;
+    const float x = o.x;
+    if (x + o.halfWidth < at.x - kBehind || x - o.halfWidth > at.x + kPictured) continue;
     JumpPlanner::Box b;
-    b.left = x - e.halfWidth;
-    b.right = x + e.halfWidth;
-    b.bottom = e.bottom;
-    b.top = e.top;
-    const Rigidbody2D* own = o->GetComponent<Rigidbody2D>();
-    if (own && o->CompareTag("enemy")) b.vx = own->velocity().x;
+    b.left = x - o.halfWidth;
+    b.right = x + o.halfWidth;
+    b.bottom = o.bottom;
+    b.top = o.top;
+    if (o.body && o.enemy) b.vx = o.vx;
     // A block still falling is pictured where it will land.
-    if (own && o->CompareTag("Block") && e.bottom > r.groundTop + kLanded) {
-      b.top -= e.bottom - r.groundTop;
+    if (o.body && o.block && o.bottom > r.groundTop + kLanded) {
+      b.top -= o.bottom - r.groundTop;
       b.bottom = r.groundTop;
     }
-    b.standOn = o->CompareTag("Block");
+    b.standOn = o.block;
     track.push_back(b);
   }
   planner.Set(r, std::move(track));
@@ -391,19 +379,17 @@ BallPath AutoPlayer::PicturePath(Vec3 foot, float untilKick) const {
   r.groundTop = groundTop_;
   r.top = groundTop_ + kStandHeight + kHeadAbove;
   std::vector<BallPath::Box> track;
-  for (GameObject* o : Hazards()) {
-    const Extent e = ExtentOf(*o);
-    const float x = o->transform().position().x;
-    if (x + e.halfWidth < foot.x || x - e.halfWidth > foot.x + kRolledOut) continue;
-    BallPath::Box b{x - e.halfWidth, x + e.halfWidth, e.top, o->GetComponent<barrelFire>() != nullptr};
-    if (o->CompareTag("Block") && e.bottom > groundTop_ + kLanded) b.top -= e.bottom - groundTop_;
-    if (o->CompareTag("enemy")) {
+  for (const Seen& o : Scan()) {
+    const float x = o.x;
+    if (x + o.halfWidth < foot.x || x - o.halfWidth > foot.x + kRolledOut) continue;
+    BallPath::Box b{x - o.halfWidth, x + o.halfWidth, o.top, o.barrel};
+    if (o.block && o.bottom > groundTop_ + kLanded) b.top -= o.bottom - groundTop_;
+    if (o.enemy) {
       // He runs at the runner from the moment he is out (just out, his body
       // may not be moving yet).
       b.enemy = true;
       b.top += kEnemyReach;
-      if (const Enemy* enemy = o->GetComponent<Enemy>())
-        b.vx = -enemy->speed * kRunFactor * world().time().fixedDeltaTime;
+      if (o.runs) b.vx = -o.run * kRunFactor * world().time().fixedDeltaTime;
     }
     track.push_back(b);
   }
@@ -459,24 +445,22 @@ bool AutoPlayer::Playable(const BallPath::Outcome& o) const {
 bool AutoPlayer::FindThreat(float fromX, Threat& out) const {
   const float ballX = player_->Ball->transform().position().x;
   bool found = false;
-  for (GameObject* o : Hazards()) {
-    if (!IsThreat(*o, ballX)) continue;
-    const Extent e = ExtentOf(*o);
-    const float nearEdge = o->transform().position().x - e.halfWidth;
+  for (const Seen& o : Scan()) {
+    if (!IsThreat(o, ballX)) continue;
+    const float nearEdge = o.x - o.halfWidth;
     if (nearEdge < fromX - 0.5f) continue;
     if (found && std::fabs(nearEdge - out.nearEdge) < kSamePlace) {
-      if (e.top > out.top) out.centreY = 0.5f * (e.top + e.bottom);
-      out.top = std::max(out.top, e.top);
+      if (o.top > out.top) out.centreY = 0.5f * (o.top + o.bottom);
+      out.top = std::max(out.top, o.top);
       if (out.kind == Threat::Kind::Barrel) out.kind = Threat::Kind::Stack;
     } else if (!found || nearEdge < out.nearEdge) {
-      const Rigidbody2D* body = o->GetComponent<Rigidbody2D>();
-      out = {nearEdge, o->transform().position().x, e.top, 0.5f * (e.top + e.bottom), 0.f, Threat::Kind::Block};
-      if (o->CompareTag("enemy")) {
+      out = {nearEdge, o.x, o.top, 0.5f * (o.top + o.bottom), 0.f, Threat::Kind::Block};
+      if (o.enemy) {
         out.kind = Threat::Kind::Enemy;
-        out.vx = body ? body->velocity().x : 0.f;
-      } else if (o->GetComponent<barrelFire>()) {
+        out.vx = o.body ? o.vx : 0.f;
+      } else if (o.barrel) {
         out.kind = Threat::Kind::Barrel;
-      } else if (o->GetComponent<DestructibleWall>()) {
+      } else if (o.wall) {
         out.kind = Threat::Kind::Wall;
       }
       found = true;
@@ -619,14 +603,12 @@ bool AutoPlayer::ClearFor(float seconds) const {
   if (nextBlockAt_ - now < seconds - (kNearestDrop - kickRoom(vr)) / vr) return false;
   const float back = transform().position().x - HalfWidth();
   const float front = transform().position().x + HalfWidth();
-  for (GameObject* o : Hazards()) {
-    if (!IsThreat(*o, ballX, true)) continue;
-    const Extent e = ExtentOf(*o);
-    const float x = o->transform().position().x;
-    if (x + e.halfWidth < back) continue;  // behind him
-    const Rigidbody2D* own = o->GetComponent<Rigidbody2D>();
-    const float vx = own && o->CompareTag("enemy") ? own->velocity().x : 0.f;
-    if (x - e.halfWidth - front - (vr - vx) * seconds < kickRoom(vr - vx)) return false;
+  for (const Seen& o : Scan()) {
+    if (!IsThreat(o, ballX, true)) continue;
+    const float x = o.x;
+    if (x + o.halfWidth < back) continue;  // behind him
+    const float vx = o.body && o.enemy ? o.vx : 0.f;
+    if (x - o.halfWidth - front - (vr - vx) * seconds < kickRoom(vr - vx)) return false;
   }
   return true;
 }
@@ -707,9 +689,9 @@ Vec3 AutoPlayer::FootAt(float t) const {
 // send the ball at it rather than over what comes after.
 bool AutoPlayer::WallBefore(float x) const {
   const float ballX = player_->Ball->transform().position().x;
-  for (GameObject* o : Hazards()) {
-    if (!o->GetComponent<DestructibleWall>()) continue;
-    const float wallX = o->transform().position().x - ExtentOf(*o).halfWidth;
+  for (const Seen& o : Scan()) {
+    if (!o.wall) continue;
+    const float wallX = o.x - o.halfWidth;
     if (wallX > ballX && wallX < x && wallX - ballX < kWallCalm) return true;
   }
   return false;
@@ -727,10 +709,46 @@ const std::vector<GameObject*>& AutoPlayer::Hazards() const {
     inTheWayVersion_ = world().layoutVersion();
   }
   hazards_.clear();
-  for (GameObject* o : inTheWay_)
-    if (o->activeInHierarchy() && !o->isDestroying()) hazards_.push_back(o);
+  seen_.clear();
+  for (GameObject* o : inTheWay_) {
+    if (!o->activeInHierarchy() || o->isDestroying()) continue;
+    hazards_.push_back(o);
+    const Extent e = ExtentOf(*o);
+    Seen h;
+    h.x = o->transform().position().x;
+    h.halfWidth = e.halfWidth;
+    h.bottom = e.bottom;
+    h.top = e.top;
+    h.block = o->CompareTag("Block");
+    h.enemy = o->CompareTag("enemy");
+    h.barrel = o->GetComponent<barrelFire>() != nullptr;
+    h.wall = o->GetComponent<DestructibleWall>() != nullptr;
+    if (const Rigidbody2D* own = o->GetComponent<Rigidbody2D>()) {
+      h.body = true;
+      h.vx = own->velocity().x;
+    }
+    if (const Enemy* enemy = h.enemy ? o->GetComponent<Enemy>() : nullptr) {
+      h.runs = true;
+      h.run = enemy->speed;
+    }
+    seen_.push_back(h);
+  }
   hazardsListed_ = true;
   return hazards_;
+}
+
+// What the autoplay jumps: all of those, and a wall the ball will not break
+// first: one the ball has already gone past, or any wall while the ball is in
+// flight (only the dribbled ball breaks a wall), so the runner gets over it
+// himself.
+bool AutoPlayer::IsThreat(const Seen& o, float ballX, bool ballInFlight) {
+  if (o.block || o.enemy || o.barrel) return true;
+  return o.wall && (ballInFlight || ballX > o.x - o.halfWidth);
+}
+
+const std::vector<AutoPlayer::Seen>& AutoPlayer::Scan() const {
+  Hazards();
+  return seen_;
 }
 
 // He stands on a block (a bridge, a grill), not on the ground.
@@ -738,11 +756,10 @@ bool AutoPlayer::OnABlock() const {
   const Vec3 at = transform().position();
   const float sole = at.y - kStandHeight;
   const float half = HalfWidth();
-  for (GameObject* o : Hazards()) {
-    if (!o->CompareTag("Block")) continue;
-    const Extent e = ExtentOf(*o);
-    const float x = o->transform().position().x;
-    if (std::fabs(e.top - sole) < kOnTop && at.x + half > x - e.halfWidth && at.x - half < x + e.halfWidth) return true;
+  for (const Seen& o : Scan()) {
+    if (!o.block) continue;
+    const float x = o.x;
+    if (std::fabs(o.top - sole) < kOnTop && at.x + half > x - o.halfWidth && at.x - half < x + o.halfWidth) return true;
   }
   return false;
 }

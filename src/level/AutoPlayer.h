@@ -102,6 +102,19 @@ class AutoPlayer : public Component {
   bool BallAtFoot() const;
   bool WallBefore(float x) const;
   const std::vector<GameObject*>& Hazards() const;
+  // One of Hazards() (at the same place in the list) as this frame's scans
+  // see it, read once when the list is made.
+  struct Seen {
+    float x = 0.f;                                    // its position
+    float halfWidth = 2.f, bottom = 0.f, top = 0.f;  // where its collider reaches
+    bool block = false, enemy = false, barrel = false, wall = false;
+    bool body = false;  // it has a body of its own,
+    float vx = 0.f;     // going this fast along the track
+    bool runs = false;  // an enemy's run, units a step before the run's factor
+    float run = 0.f;
+  };
+  const std::vector<Seen>& Scan() const;
+  static bool IsThreat(const Seen& o, float ballX, bool ballInFlight = false);
   float HalfWidth() const;  // of the runner
   float RunSpeed() const;
   bool OnABlock() const;
@@ -129,6 +142,7 @@ class AutoPlayer : public Component {
   // from the objects that can stand in the way, listed again only when the
   // world's objects, components or tags change.
   mutable std::vector<GameObject*> hazards_;
+  mutable std::vector<Seen> seen_;
   mutable bool hazardsListed_ = false;
   mutable std::vector<GameObject*> inTheWay_;
   // Whether the planner saw a way through this frame (asked before the jump),
