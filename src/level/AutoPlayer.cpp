@@ -26,6 +26,8 @@ namespace {
 constexpr float kEnjoyWin = 1.5f;   // seconds on a win panel before the next level
 constexpr float kReadLoss = 1.f;  // seconds on a lose panel (or its ad) before acting
 constexpr const char* kAdClose = "Close";  // the close button of a shown ad
+// A video pressed for is watched this long at most before it is closed, paid or not.
+constexpr float kWatchVideo = 12.f;
 constexpr float kKickRest = 2.f;   // seconds between two kicks
 constexpr float kKickSettle = 0.04f;  // a moment more before the kick counts as done
 constexpr float kDegrees = kPi / 180.f;
@@ -142,6 +144,7 @@ void AutoPlayer::Update() {
     releasePending_ = false;
   }
   if (!player_ || !level_ || !foot_ || !player_->Ball) return;
+  if (videoFor_ >= 0.f && WatchVideo()) return;
   if (Shown(level_->PanelWin)) {
     OnWinPanel();
     return;
@@ -151,6 +154,7 @@ void AutoPlayer::Update() {
     return;
   }
   lostFor_ = 0.f;
+  videoTried_ = false;
   hazardsListed_ = false;
   const float dt = world().time().deltaTime;
   if (dt <= 0.f) return;  // paused
@@ -781,39 +785,77 @@ bool AutoPlayer::BallAtFoot() const {
 // On the lose panel, as a player with the coins for it: the ad that follows
 // the loss is closed with its own close button after a moment, then the
 // second chance is bought, and the run goes on.
+// On a lose panel, as a player would, a second a press: the advert the loss
+// brought is closed; a second chance is bought when the coins are there, or
+// else the free video is watched for one; with neither left the level is
+// started again.
 void AutoPlayer::OnLosePanel() {
   lostFor_ += world().time().unscaledDeltaTime;
   if (lostFor_ < kReadLoss) return;
   lostFor_ = 0.f;
-  for (GameObject* o : world().Objects()) {
-    if (o->name() == kAdClose && o->activeInHierarchy() && o->GetComponent<Button>()) {
-      QueueClick(world(), o->Path());
-      return;
-    }
+  if (GameObject* close = ShownAdClose()) {
+    QueueClick(world(), close->Path());
+    return;
   }
   if (Shown(level_->SaveMeButton) && QueueClick(world(), level_->SaveMeButton->Path())) {
     ++secondChances;
     // The run resumes as it started: its first obstacle comes a while later.
     nextBlockAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + LevelManager::kFirstBlock;
+    return;
   }
+  if (!videoTried_ && Shown(level_->ButtonVideo) && QueueClick(world(), level_->ButtonVideo->Path())) {
+    videoTried_ = true;
+    videoFor_ = 0.f;
+    return;
+  }
+  if (videoFor_ < 0.f && PressBound("RestartGameOnclick")) ++restarts;
 }
 
-// On the win panel, a moment to enjoy it, then on to the next level with the
-// panel's own button; the last level's panel (new levels coming soon) is
-// where the game ends, so there it stays.
-void AutoPlayer::OnWinPanel() {
-  if (nextPressed_ || world().activeSceneName() == scenes::Level(scenes::kLastLevel)) return;
-  winPanelFor_ += world().time().unscaledDeltaTime;
-  if (winPanelFor_ < kEnjoyWin) return;
+// The video pressed for on the lose panel plays to its end: it pays out a
+// second chance, which takes the panel away, and only then is it closed (or
+// once it has run far longer than any video, paid or not). Until then nothing
+// else is pressed. False once no video is pending or when none came up.
+bool AutoPlayer::WatchVideo() {
+  videoFor_ += world().time().unscaledDeltaTime;
+  GameObject* close = ShownAdClose();
+  if (!close) {
+    if (videoFor_ > kReadLoss) videoFor_ = -1.f;  // none came (none was loaded), or it is closed
+    return false;
+  }
+  const bool paid = !Shown(level_->PanelLose);
+  if (!paid && videoFor_ < kWatchVideo) return true;
+  if (QueueClick(world(), close->Path())) {
+    videoFor_ = -1.f;
+    if (paid) {
+      ++secondChances;
+      nextBlockAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + LevelManager::kFirstBlock;
+    }
+  }
+  return true;
+}
+
+GameObject* AutoPlayer::ShownAdClose() const {
+  for (GameObject* o : world().Objects())
+    if (o->name() == kAdClose && o->activeInHierarchy() && o->GetComponent<Button>()) return o;
+  return nullptr;
+}
+
+// Presses the first shown button whose click calls `method` of the scene.
+bool AutoPlayer::PressBound(const char* method) {
   for (GameObject* o : world().Objects()) {
     const Button* b = o->GetComponent<Button>();
     if (!b || !o->activeInHierarchy()) continue;
     for (const ButtonBinding& binding : b->onClick)
-      if (binding.method == "winOnClick" && QueueClick(world(), o->Path())) {
-        nextPressed_ = true;
-        return;
-      }
+      if (binding.method == method && QueueClick(world(), o->Path())) return true;
   }
+  return false;
+}
+
+void AutoPlayer::OnWinPanel() {
+  if (nextPressed_ || world().activeSceneName() == scenes::Level(scenes::kLastLevel)) return;
+  winPanelFor_ += world().time().unscaledDeltaTime;
+  if (winPanelFor_ < kEnjoyWin) return;
+  nextPressed_ = PressBound("winOnClick");
 }
 
 // The on-screen jump button (the one captioned by the controller's

@@ -47,7 +47,8 @@ class AutoPlayer : public Component {
   // Coins kept back from the power-ups, for second chances (each costs 50).
   int keepCoins = 150;
   int powerUps = 0;  // power-ups bought
-  int secondChances = 0;  // second chances bought on the lose panel
+  int secondChances = 0;  // second chances bought on the lose panel, or paid by a video watched there
+  int restarts = 0;  // level restarts pressed on a lose panel with no second chance to have
 
   // Puts an autoplay on the scene's runner (the object tagged "Player") when
   // it has none yet; meant to run before every frame, so each scene loaded
@@ -125,6 +126,9 @@ class AutoPlayer : public Component {
   void PressJump();
   void OnWinPanel();
   void OnLosePanel();
+  bool WatchVideo();
+  GameObject* ShownAdClose() const;
+  bool PressBound(const char* method);
 
   Player* player_ = nullptr;
   LevelManager* level_ = nullptr;
@@ -136,6 +140,8 @@ class AutoPlayer : public Component {
   float kickPending_ = 0.f;  // seconds until the kick asked for has come
   float winPanelFor_ = 0.f;  // seconds the win panel has been up
   float lostFor_ = 0.f;      // seconds since the lose panel came up, or since the last press on it
+  bool videoTried_ = false;  // the video offer of the lose panel shown now has been pressed
+  float videoFor_ = -1.f;    // seconds since the video offer was pressed; negative when none is pending
   bool nextPressed_ = false;
   const GameObject* pressed_ = nullptr;  // the power-up button pressed last
   // What the scans of this frame look through, listed at the first of them,
