@@ -23,9 +23,17 @@ void BallPath::Set(const Runner& runner, std::vector<Box> track) {
     lowestTop_ = k == 0 ? track_[k].top : std::min(lowestTop_, track_[k].top);
     highestTop_ = k == 0 ? track_[k].top : std::max(highestTop_, track_[k].top);
   }
+  ceiling_ = std::max(runner_.groundTop, highestTop_);
 }
 
-void BallPath::SetCoins(std::vector<Coin> coins) { coins_ = std::move(coins); }
+// Kept in order along the track, so each step looks only at the coins the
+// ball can reach along it.
+void BallPath::SetCoins(std::vector<Coin> coins) {
+  coins_ = std::move(coins);
+  std::sort(coins_.begin(), coins_.end(), [](const Coin& a, const Coin& b) { return a.x < b.x; });
+  widestCoin_ = 0.f;
+  for (const Coin& c : coins_) widestCoin_ = std::max(widestCoin_, c.radius);
+}
 
 // The highest top under `x` the ball's bottom is above (or just below): the
 // ground, or a block it rolls or comes down onto.
@@ -101,7 +109,9 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
         b.vx = -b.bounciness * b.vx;
       }
     }
-    const float ground = GroundUnder(nx, b.y - r, gone);
+    // What it comes down onto (not looked for while it rises, or flies
+    // higher than anything stands: then it comes down onto nothing yet).
+    const float ground = b.vy < 0.f && ny - r <= ceiling_ ? GroundUnder(nx, b.y - r, gone) : ceiling_;
     if (ny - r <= ground && b.vy < 0.f) {
       const float into = -b.vy;
       const float back = into > kBounceFloor ? b.bounciness * into : 0.f;
@@ -119,7 +129,13 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     }
     b.x = nx;
     b.y = ny;
-    for (size_t k = 0; k < coins_.size(); ++k) {
+    // (Those farther along the track than any coin's reach, and a unit more
+    // for the sums' rounding, cannot be touched.)
+    const float coinReach = r + widestCoin_ + 1.f;
+    const auto firstCoin = std::lower_bound(coins_.begin(), coins_.end(), b.x - coinReach,
+                                            [](const Coin& c, float x) { return c.x < x; });
+    for (size_t k = static_cast<size_t>(firstCoin - coins_.begin());
+         k < coins_.size() && coins_[k].x <= b.x + coinReach; ++k) {
       const Coin& c = coins_[k];
       const float reach = r + c.radius;
       if (taken[k] || std::fabs(c.x - b.x) > reach) continue;

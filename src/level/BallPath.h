@@ -95,9 +95,11 @@ class BallPath {
 
   Runner runner_;
   std::vector<Box> track_;
-  std::vector<Coin> coins_;
+  std::vector<Coin> coins_;  // along the track, nearest first
+  float widestCoin_ = 0.f;   // the largest radius among them
   // The lowest and highest tops of the track (the ground's, with nothing on it).
   float lowestTop_ = 0.f, highestTop_ = 0.f;
+  float ceiling_ = 0.f;  // the highest of the ground and every top
 };
 
 }  // namespace dd

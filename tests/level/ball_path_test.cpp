@@ -157,5 +157,52 @@ TEST_F(BallPathTest, APathSetAgainPicturesTheNewTrackAsAFreshOne) {
   }
 }
 
+TEST_F(BallPathTest, ALobCountsTheCoinsItPassesWhateverOrderTheyComeIn) {
+  const GameObject* coin = tw->FindTemplate("Coin");
+  ASSERT_NE(coin, nullptr);
+  const auto* circle = coin->GetComponent<CircleCollider2D>();
+  ASSERT_NE(circle, nullptr);
+  const float radius = circle->radius;
+  // The pictured flight of a steep kick, and coins strung along it: some on
+  // its way up, some over its top, some on its way down; others well off it.
+  const float degrees = 70.f;
+  BallPath::Ball b = ball;
+  b.x = 0.f;
+  b.y = kGround + b.radius + 0.3f;
+  b.vx = kRun + kKick * std::cos(degrees * kDegree);
+  b.vy = kKick * std::sin(degrees * kDegree);
+  std::vector<BallPath::Coin> row, off;
+  BallPath::Ball flying = b;
+  const float keep = std::exp(-flying.drag * flying.step);
+  for (int i = 1; i <= 120; ++i) {
+    flying.vy += flying.gravity * flying.step;
+    flying.vx *= keep;
+    flying.vy *= keep;
+    flying.x += flying.vx * flying.step;
+    flying.y += flying.vy * flying.step;
+    if (i % 15 == 0 && flying.y > kGround + 8.f) {
+      row.push_back({flying.x, flying.y, radius});
+      off.push_back({flying.x, flying.y + 6.f, radius});
+    }
+  }
+  ASSERT_GE(row.size(), 4u);
+  std::vector<BallPath::Coin> all = off;
+  all.insert(all.end(), row.rbegin(), row.rend());  // far ones first
+  BallPath path;
+  path.Set(runner, {});
+  path.SetCoins(off);
+  EXPECT_EQ(path.Picture(b).coins, 0) << "coins well over its flight";
+  path.SetCoins(all);
+  const int passed = path.Picture(b).coins;
+  EXPECT_EQ(passed, static_cast<int>(row.size())) << "every coin on its flight, each once";
+  std::vector<BallPath::Coin> shuffled = all;
+  std::swap(shuffled.front(), shuffled.back());
+  std::swap(shuffled[1], shuffled[shuffled.size() / 2]);
+  BallPath fresh;
+  fresh.Set(runner, {});
+  fresh.SetCoins(shuffled);
+  EXPECT_EQ(fresh.Picture(b).coins, passed);
+}
+
 }  // namespace
 }  // namespace dd::test
