@@ -510,6 +510,8 @@ bool AutoPlayer::TryKick() {
 // waits for it.
 bool AutoPlayer::KickAtCoins() {
   if (!aimAtCoins || kickCooldown_ > 0.f || !player_->isJumb || !BallAtFoot()) return false;
+  // Not clear even for the quickest lob: no lob is worth picturing.
+  if (!ClearFor(kickDelay + kLobSettle)) return false;
   const Vec3 from = FootAtKick();
   Vec3 dir;
   BallPath::Outcome lob;
@@ -582,10 +584,13 @@ bool AutoPlayer::BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, 
   bool found = false;
   for (float degrees = kLobFlattest; degrees <= kLobSteepest + 1e-3f; degrees += 2.f) {
     const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
-    const BallPath::Outcome oc =
-        path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, d, untilKick), v0)));
-    if (!Playable(oc) || oc.seconds > kBackWithin || (coinsOnly && oc.coins == 0)) continue;
-    if (!found || oc.coins > best.coins || (oc.coins == best.coins && oc.seconds < best.seconds)) {
+    BallPath::Ball ball = BallAfterKick(from, FlightOf(KickedAlong(from, d, untilKick), v0));
+    ball.horizon = kBackWithin + ball.step;  // a ball back later is no lob
+    const BallPath::Outcome oc = path.Picture(ball);
+    // The plain counts first: whether the ball can be played on is the dear question.
+    if (oc.seconds > kBackWithin || (coinsOnly && oc.coins == 0)) continue;
+    const bool better = !found || oc.coins > best.coins || (oc.coins == best.coins && oc.seconds < best.seconds);
+    if (better && Playable(oc)) {
       best = oc;
       dir = d;
       found = true;

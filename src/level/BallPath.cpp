@@ -60,7 +60,7 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
   const float keepSpin = std::exp(-b.angularDrag * h);
   const float r = b.radius;
   bool landed = false;
-  const int steps = static_cast<int>(kHorizon / h);
+  const int steps = static_cast<int>(std::min(b.horizon, kHorizon) / h);
   for (int i = 1; i <= steps; ++i) {
     const float t = static_cast<float>(i) * h;
     const float runnerX = runner_.x + runner_.vx * t;

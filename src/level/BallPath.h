@@ -32,6 +32,9 @@ class BallPath {
     // stops dead at its face.
     float kickedFor = 1.f;
     float step = 0.02f;  // one physics step
+    // Seconds pictured at most, from the kick: a caller that has no use for
+    // a ball back later than this stops looking there.
+    float horizon = kHorizon;
   };
 
   // What stands on the track, as a box in world units.
