@@ -32,7 +32,13 @@ void BallPath::SetCoins(std::vector<Coin> coins) {
   coins_ = std::move(coins);
   std::sort(coins_.begin(), coins_.end(), [](const Coin& a, const Coin& b) { return a.x < b.x; });
   widestCoin_ = 0.f;
-  for (const Coin& c : coins_) widestCoin_ = std::max(widestCoin_, c.radius);
+  lowestCoin_ = highestCoin_ = 0.f;
+  for (size_t k = 0; k < coins_.size(); ++k) {
+    const Coin& c = coins_[k];
+    widestCoin_ = std::max(widestCoin_, c.radius);
+    lowestCoin_ = k == 0 ? c.y : std::min(lowestCoin_, c.y);
+    highestCoin_ = k == 0 ? c.y : std::max(highestCoin_, c.y);
+  }
 }
 
 // The highest top under `x` the ball's bottom is above (or just below): the
@@ -131,9 +137,12 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     b.y = ny;
     // (Those farther along the track than any coin's reach, and a unit more
     // for the sums' rounding, cannot be touched.)
+    // Nor, below or above them all (rolling on the ground, say), any of them.
     const float coinReach = r + widestCoin_ + 1.f;
-    const auto firstCoin = std::lower_bound(coins_.begin(), coins_.end(), b.x - coinReach,
-                                            [](const Coin& c, float x) { return c.x < x; });
+    const bool nearCoins = b.y + coinReach >= lowestCoin_ && b.y - coinReach <= highestCoin_;
+    const auto firstCoin = !nearCoins ? coins_.end()
+                                      : std::lower_bound(coins_.begin(), coins_.end(), b.x - coinReach,
+                                                         [](const Coin& c, float x) { return c.x < x; });
     for (size_t k = static_cast<size_t>(firstCoin - coins_.begin());
          k < coins_.size() && coins_[k].x <= b.x + coinReach; ++k) {
       const Coin& c = coins_[k];

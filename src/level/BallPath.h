@@ -100,6 +100,7 @@ class BallPath {
   std::vector<Box> track_;
   std::vector<Coin> coins_;  // along the track, nearest first
   float widestCoin_ = 0.f;   // the largest radius among them
+  float lowestCoin_ = 0.f, highestCoin_ = 0.f;  // the lowest and highest centres
   // The lowest and highest tops of the track (the ground's, with nothing on it).
   float lowestTop_ = 0.f, highestTop_ = 0.f;
   float ceiling_ = 0.f;  // the highest of the ground and every top
