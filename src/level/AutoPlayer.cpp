@@ -72,6 +72,9 @@ constexpr float kLobSettle = 0.7f;     // seconds
 constexpr float kRoomAfter = 15.f;     // units
 constexpr float kLaterStep = 0.2f;     // seconds between the later lobs weighed against one now
 constexpr float kLaterMost = 0.6f;
+// A player sizes up a row of coins a few times a second, not every frame:
+// seconds between two looks for a lob at them.
+constexpr float kCoinLookEvery = 0.15f;
 constexpr float kNearestDrop = 55.f;   // the nearest ahead of him a new obstacle ever comes (a fire grill)
 
 int FrameSteps(const World& w) {
@@ -510,6 +513,9 @@ bool AutoPlayer::TryKick() {
 // waits for it.
 bool AutoPlayer::KickAtCoins() {
   if (!aimAtCoins || kickCooldown_ > 0.f || !player_->isJumb || !BallAtFoot()) return false;
+  const float now = static_cast<float>(world().time().timeSinceLevelLoad);
+  if (now < coinLookAt_) return false;
+  coinLookAt_ = now + kCoinLookEvery;
   // Not clear even for the quickest lob: no lob is worth picturing.
   if (!ClearFor(kickDelay + kLobSettle)) return false;
   const Vec3 from = FootAtKick();
@@ -517,12 +523,16 @@ bool AutoPlayer::KickAtCoins() {
   BallPath::Outcome lob;
   if (!BestLob(from, kickDelay, true, dir, lob) || !ClearFor(kickDelay + lob.seconds + kLobSettle)) return false;
   // Closer to the row, a flatter lob may pass through more of it: he waits
-  // while one a little later would.
+  // while one a little later would, and looks again in the next frame, the
+  // moment of the kick being what takes the coins.
   for (float later = kLaterStep; later <= kLaterMost + 1e-3f; later += kLaterStep) {
     Vec3 laterDir;
     BallPath::Outcome laterLob;
     const Vec3 there = from + Vec3{RunSpeed() * later, 0.f, 0.f};
-    if (BestLob(there, kickDelay, true, laterDir, laterLob) && laterLob.coins > lob.coins) return false;
+    if (BestLob(there, kickDelay, true, laterDir, laterLob) && laterLob.coins > lob.coins) {
+      coinLookAt_ = now;
+      return false;
+    }
   }
   if (!TapToward(from, dir)) return false;
   lobAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + kickDelay;
@@ -586,6 +596,7 @@ bool AutoPlayer::BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, 
     const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
     BallPath::Ball ball = BallAfterKick(from, FlightOf(KickedAlong(from, d, untilKick), v0));
     ball.horizon = kBackWithin + ball.step;  // a ball back later is no lob
+    ball.wantCoins = found ? best.coins : (coinsOnly ? 1 : 0);  // through fewer, it would not be chosen
     const BallPath::Outcome oc = path.Picture(ball);
     // The plain counts first: whether the ball can be played on is the dear question.
     if (oc.seconds > kBackWithin || (coinsOnly && oc.coins == 0)) continue;

@@ -165,6 +165,7 @@ class AutoPlayer : public Component {
   uint64_t newestBlock_ = 0;
   bool lobPending_ = false;  // a lob at coins is tapped and its kick not yet come
   float lobAt_ = 0.f;        // when it comes, level time
+  float coinLookAt_ = 0.f;   // level time of the next look for a lob at coins
 };
 
 }  // namespace dd

@@ -67,6 +67,11 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
   const float r = b.radius;
   bool landed = false;
   const int steps = static_cast<int>(std::min(b.horizon, kHorizon) / h);
+  // No step adds to how high the ball can still rise: gravity and drag take
+  // from its climb, a bounce gives back no more than the fall, a block stops
+  // it rising, and it rolls up onto no top above the highest (a unit spare
+  // for how far a step sinks it into what it lands on).
+  const bool canGiveUp = b.wantCoins > 0 && b.gravity < 0.f && b.bounciness <= 1.f;
   for (int i = 1; i <= steps; ++i) {
     const float t = static_cast<float>(i) * h;
     const float runnerX = runner_.x + runner_.vx * t;
@@ -155,6 +160,11 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     out.x = b.x;
     out.vx = b.vx;
     out.seconds = t;
+    if (canGiveUp && out.coins < b.wantCoins) {
+      const float climb = b.vy > 0.f ? b.vy * b.vy / (-2.f * b.gravity) : 0.f;
+      const float highest = std::max(b.y + climb, ceiling_ + r) + 1.f;
+      if (highest + r + widestCoin_ < lowestCoin_) return out;  // short of coins, for good
+    }
     // Coming down on him, or back at his foot.
     if (t > kSettle && b.vy < 0.f && b.y - r < runner_.top && b.y - r > runner_.groundTop + 1.f &&
         b.x + r > runnerX - kBackOfHim && b.x - r < footX) {

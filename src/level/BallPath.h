@@ -35,6 +35,10 @@ class BallPath {
     // Seconds pictured at most, from the kick: a caller that has no use for
     // a ball back later than this stops looking there.
     float horizon = kHorizon;
+    // A caller with no use for a ball through fewer coins than this lets the
+    // picture stop once the ball can no longer rise to any coin it has not
+    // taken (its `coins` then fall short of it).
+    int wantCoins = 0;
   };
 
   // What stands on the track, as a box in world units.
