@@ -67,6 +67,8 @@ class OfflineAds : public AdsSdk {
   // How often Tick has woken the worker: only in frames with an event due.
   int wakeUps() const { return wakeUps_; }
   bool overlayShown() const { return overlay_ != nullptr; }
+  // Whether the worker thread has been started (main thread).
+  bool workerStarted() const { return worker_.joinable(); }
 
   // ---- used by the ads
   struct Core;

@@ -1,6 +1,5 @@
 // The desktop build's offline ad network under the real ad manager: load
 // delays, the failing mode, the overlays and what closing them pays.
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,26 +66,20 @@ TEST_F(OfflineNetworkThreadTest, LoadsSucceedAboutASecondAfterStartUp) {
   EXPECT_TRUE(AdsManager::instanceAD->rewardBasedVideo->IsLoaded());
 }
 
-// The threads of this process.
-size_t ProcessThreads() {
-  size_t n = 0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) n += task.is_directory() ? 1 : 0;
-  return n;
-}
-
 // The worker is started by the first event due (a run that ends before has
 // no thread to start and to wait for), sleeps through frames when nothing
 // is due and is woken in the frame an event falls due, which then still
 // arrives before the frame ends.
 TEST_F(OfflineNetworkThreadTest, QuietFramesWakeNothingAndDueEventsStillArriveInTheirFrame) {
-  const size_t threads = ProcessThreads();
+  // (The network's own word for it: counting the process's threads would
+  // also count those a sanitizer starts when it likes.)
   Run(0.9f);
   EXPECT_EQ(network.wakeUps(), 0);
-  EXPECT_EQ(ProcessThreads(), threads) << "no worker before an event is due";
+  EXPECT_FALSE(network.workerStarted()) << "no worker before an event is due";
   EXPECT_FALSE(AdsManager::instanceAD->interstitial->IsLoaded());
   Run(0.2f);  // both loads fall due in the same frame
   EXPECT_EQ(network.wakeUps(), 1);
-  EXPECT_EQ(ProcessThreads(), threads + 1);
+  EXPECT_TRUE(network.workerStarted());
   EXPECT_TRUE(AdsManager::instanceAD->interstitial->IsLoaded());
   EXPECT_TRUE(AdsManager::instanceAD->rewardBasedVideo->IsLoaded());
   Run(5.f);
