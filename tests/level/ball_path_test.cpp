@@ -204,5 +204,58 @@ TEST_F(BallPathTest, ALobCountsTheCoinsItPassesWhateverOrderTheyComeIn) {
   EXPECT_EQ(fresh.Picture(b).coins, passed);
 }
 
+// A caller may let a picture stop early: once the ball can no longer be back
+// in time (`horizon`), or can no longer rise to a coin it has not taken
+// while it has fewer than it asks for (`wantCoins`). Every lob the autoplay
+// weighs, over the shipped bag and rows of shipped coins at the heights the
+// spawner uses, then ends exactly as the whole picture does whenever that
+// one is back in time through as many coins; otherwise it stays short.
+TEST_F(BallPathTest, APictureLetStopEarlyEndsAsTheWholeOneWheneverThatOneIsWanted) {
+  const GameObject* coin = tw->FindTemplate("Coin");
+  ASSERT_NE(coin, nullptr);
+  const float radius = coin->GetComponent<CircleCollider2D>()->radius;
+  int stoppedEarly = 0, wanted = 0;
+  for (float height : {27.f, 31.f, 36.f}) {
+    for (float rowAt : {10.f, 25.f, 40.f}) {
+      std::vector<BallPath::Coin> row;
+      for (int i = 0; i < 8; ++i) row.push_back({rowAt + 2.f * static_cast<float>(i), height, radius});
+      BallPath path;
+      path.Set(runner, {Shipped("bag", 70.f)});
+      path.SetCoins(row);
+      for (float degrees = 60.f; degrees <= 100.f; degrees += 2.f) {
+        BallPath::Ball b = ball;
+        b.x = 0.f;
+        b.y = kGround + b.radius + 0.3f;
+        b.vx = kRun + kKick * std::cos(degrees * kDegree);
+        b.vy = kKick * std::sin(degrees * kDegree);
+        const BallPath::Outcome whole = path.Picture(b);
+        for (int want : {0, 1, 2, 3}) {
+          SCOPED_TRACE("row at " + std::to_string(rowAt) + ", height " + std::to_string(height) + ", " +
+                       std::to_string(degrees) + " degrees, " + std::to_string(want) + " coins wanted");
+          BallPath::Ball asked = b;
+          asked.horizon = 3.5f + asked.step;
+          asked.wantCoins = want;
+          const BallPath::Outcome early = path.Picture(asked);
+          if (whole.seconds <= 3.5f && whole.coins >= want) {
+            ++wanted;
+            EXPECT_EQ(early.coins, whole.coins);
+            EXPECT_EQ(early.atFoot, whole.atFoot);
+            EXPECT_EQ(early.onHim, whole.onHim);
+            EXPECT_FLOAT_EQ(early.seconds, whole.seconds);
+            EXPECT_FLOAT_EQ(early.x, whole.x);
+            EXPECT_FLOAT_EQ(early.landX, whole.landX);
+            EXPECT_EQ(early.ahead.size(), whole.ahead.size());
+          } else {
+            EXPECT_TRUE(early.coins < want || !early.atFoot) << "a stopped picture looks like no lob to take";
+          }
+          if (early.seconds < std::min(whole.seconds, 3.5f)) ++stoppedEarly;
+        }
+      }
+    }
+  }
+  EXPECT_GT(wanted, 0);
+  EXPECT_GT(stoppedEarly, 0) << "the rows let some pictures stop early";
+}
+
 }  // namespace
 }  // namespace dd::test
