@@ -34,15 +34,30 @@ class BallPathTest : public SceneFixture {
     runner.groundTop = kGround;
   }
   // A kick `degrees` steep from the foot at x 0, the ball going at his pace.
-  BallPath::Outcome Kick(float degrees, std::vector<BallPath::Box> track) {
+  BallPath::Ball Kicked(float degrees) const {
     BallPath::Ball b = ball;
     b.x = 0.f;
     b.y = kGround + b.radius + 0.3f;
     b.vx = kRun + kKick * std::cos(degrees * kDegree);
     b.vy = kKick * std::sin(degrees * kDegree);
+    return b;
+  }
+  BallPath::Outcome Kick(float degrees, std::vector<BallPath::Box> track) {
     BallPath path;
     path.Set(runner, std::move(track));
-    return path.Picture(b);
+    return path.Picture(Kicked(degrees));
+  }
+  // Two pictures of the same kick end the same way.
+  static void ExpectSameEnd(const BallPath::Outcome& a, const BallPath::Outcome& b) {
+    EXPECT_EQ(a.atFoot, b.atFoot);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.landX, b.landX);
+    EXPECT_EQ(a.seconds, b.seconds);
+    EXPECT_EQ(a.coins, b.coins);
+    EXPECT_EQ(a.blewUp, b.blewUp);
+    EXPECT_EQ(a.blastsRunner, b.blastsRunner);
+    EXPECT_EQ(a.onHim, b.onHim);
+    EXPECT_EQ(a.ahead.size(), b.ahead.size());
   }
   // A shipped template's box, its near edge `at` units ahead of the foot.
   BallPath::Box Shipped(const std::string& name, float at, bool barrel = false) {
@@ -139,20 +154,7 @@ TEST_F(BallPathTest, APathSetAgainPicturesTheNewTrackAsAFreshOne) {
     reused.Set(runner, tracks[i]);
     for (float degrees : {8.f, 20.f, 35.f, 50.f, 63.f}) {
       SCOPED_TRACE("track " + std::to_string(i) + ", " + std::to_string(degrees) + " degrees");
-      BallPath::Ball b = ball;
-      b.x = 0.f;
-      b.y = kGround + b.radius + 0.3f;
-      b.vx = kRun + kKick * std::cos(degrees * kDegree);
-      b.vy = kKick * std::sin(degrees * kDegree);
-      const BallPath::Outcome again = reused.Picture(b), fresh = Kick(degrees, tracks[i]);
-      EXPECT_EQ(again.atFoot, fresh.atFoot);
-      EXPECT_EQ(again.x, fresh.x);
-      EXPECT_EQ(again.landX, fresh.landX);
-      EXPECT_EQ(again.seconds, fresh.seconds);
-      EXPECT_EQ(again.blewUp, fresh.blewUp);
-      EXPECT_EQ(again.blastsRunner, fresh.blastsRunner);
-      EXPECT_EQ(again.onHim, fresh.onHim);
-      EXPECT_EQ(again.ahead.size(), fresh.ahead.size());
+      ExpectSameEnd(reused.Picture(Kicked(degrees)), Kick(degrees, tracks[i]));
     }
   }
 }
@@ -165,12 +167,7 @@ TEST_F(BallPathTest, ALobCountsTheCoinsItPassesWhateverOrderTheyComeIn) {
   const float radius = circle->radius;
   // The pictured flight of a steep kick, and coins strung along it: some on
   // its way up, some over its top, some on its way down; others well off it.
-  const float degrees = 70.f;
-  BallPath::Ball b = ball;
-  b.x = 0.f;
-  b.y = kGround + b.radius + 0.3f;
-  b.vx = kRun + kKick * std::cos(degrees * kDegree);
-  b.vy = kKick * std::sin(degrees * kDegree);
+  const BallPath::Ball b = Kicked(70.f);
   std::vector<BallPath::Coin> row, off;
   BallPath::Ball flying = b;
   const float keep = std::exp(-flying.drag * flying.step);
@@ -223,11 +220,7 @@ TEST_F(BallPathTest, APictureLetStopEarlyEndsAsTheWholeOneWheneverThatOneIsWante
       path.Set(runner, {Shipped("bag", 70.f)});
       path.SetCoins(row);
       for (float degrees = 60.f; degrees <= 100.f; degrees += 2.f) {
-        BallPath::Ball b = ball;
-        b.x = 0.f;
-        b.y = kGround + b.radius + 0.3f;
-        b.vx = kRun + kKick * std::cos(degrees * kDegree);
-        b.vy = kKick * std::sin(degrees * kDegree);
+        const BallPath::Ball b = Kicked(degrees);
         const BallPath::Outcome whole = path.Picture(b);
         for (int want : {0, 1, 2, 3}) {
           SCOPED_TRACE("row at " + std::to_string(rowAt) + ", height " + std::to_string(height) + ", " +
@@ -238,13 +231,7 @@ TEST_F(BallPathTest, APictureLetStopEarlyEndsAsTheWholeOneWheneverThatOneIsWante
           const BallPath::Outcome early = path.Picture(asked);
           if (whole.seconds <= 3.5f && whole.coins >= want) {
             ++wanted;
-            EXPECT_EQ(early.coins, whole.coins);
-            EXPECT_EQ(early.atFoot, whole.atFoot);
-            EXPECT_EQ(early.onHim, whole.onHim);
-            EXPECT_FLOAT_EQ(early.seconds, whole.seconds);
-            EXPECT_FLOAT_EQ(early.x, whole.x);
-            EXPECT_FLOAT_EQ(early.landX, whole.landX);
-            EXPECT_EQ(early.ahead.size(), whole.ahead.size());
+            ExpectSameEnd(early, whole);
           } else {
             EXPECT_TRUE(early.coins < want || !early.atFoot) << "a stopped picture looks like no lob to take";
           }
