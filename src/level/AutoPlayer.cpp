@@ -136,9 +136,14 @@ void AutoPlayer::Start() {
   player_ = gameObject().GetComponent<Player>();
   if (GameObject* lm = world().FindWithTag("LevelManager")) level_ = lm->GetComponent<LevelManager>();
   foot_ = player_ ? player_->foot : nullptr;
-  nextBlockAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + LevelManager::kFirstBlock;
+  RhythmStartsAgain();
   for (GameObject* o : world().Objects())
     if (o->CompareTag("Block")) newestBlock_ = std::max(newestBlock_, o->id());
+}
+
+// The level's obstacles start again as after a start: the first a while later.
+void AutoPlayer::RhythmStartsAgain() {
+  nextBlockAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + LevelManager::kFirstBlock;
 }
 
 void AutoPlayer::Update() {
@@ -535,7 +540,7 @@ bool AutoPlayer::KickAtCoins() {
     }
   }
   if (!TapToward(from, dir)) return false;
-  lobAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + kickDelay;
+  lobAt_ = now + kickDelay;
   lobPending_ = true;
   ++coinKicks;
   return true;
@@ -816,7 +821,7 @@ void AutoPlayer::OnLosePanel() {
   if (Shown(level_->SaveMeButton) && QueueClick(world(), level_->SaveMeButton->Path())) {
     ++secondChances;
     // The run resumes as it started: its first obstacle comes a while later.
-    nextBlockAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + LevelManager::kFirstBlock;
+    RhythmStartsAgain();
     return;
   }
   if (!videoTried_ && Shown(level_->ButtonVideo) && QueueClick(world(), level_->ButtonVideo->Path())) {
@@ -844,7 +849,7 @@ bool AutoPlayer::WatchVideo() {
     videoFor_ = -1.f;
     if (paid) {
       ++secondChances;
-      nextBlockAt_ = static_cast<float>(world().time().timeSinceLevelLoad) + LevelManager::kFirstBlock;
+      RhythmStartsAgain();
     }
   }
   return true;

@@ -127,6 +127,7 @@ class AutoPlayer : public Component {
   void OnWinPanel();
   void OnLosePanel();
   bool WatchVideo();
+  void RhythmStartsAgain();
   GameObject* ShownAdClose() const;
   bool PressBound(const char* method);
 
