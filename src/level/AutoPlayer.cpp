@@ -82,25 +82,6 @@ int FrameSteps(const World& w) {
   return std::max(1, static_cast<int>(std::ceil(w.time().deltaTime / step - 1e-3f)));
 }
 
-struct Extent {
-  float halfWidth = 2.f, bottom = 0.f, top = 0.f;
-};
-
-// Where an obstacle's collider reaches, or a guess when it has none.
-Extent ExtentOf(const GameObject& o) {
-  const Vec3 p = o.transform().position();
-  Vec2 centre{p.x, p.y};
-  Vec2 half{2.f, 3.f};
-  if (const auto* box = o.GetComponent<BoxCollider2D>()) {
-    centre = centre + box->offset;
-    half = box->size * 0.5f;
-  } else if (const auto* circle = o.GetComponent<CircleCollider2D>()) {
-    centre = centre + circle->offset;
-    half = {circle->radius, circle->radius};
-  }
-  return {half.x, centre.y - half.y, centre.y + half.y};
-}
-
 // What the autoplay always jumps: obstacles, enemies and barrels (a stack of
 // barrels is one barrel on another).
 bool AlwaysJumped(const GameObject& o) {
@@ -187,11 +168,11 @@ void AutoPlayer::Update() {
 // obstacle comes every `timeBlcok` seconds, and none once the enemy is out.
 void AutoPlayer::WatchSpawns() {
   const float now = static_cast<float>(world().time().timeSinceLevelLoad);
-  for (GameObject* o : Hazards()) {
-    if (o->CompareTag("enemy")) {
+  for (const Seen& o : Scan()) {
+    if (o.enemy) {
       nextBlockAt_ = std::numeric_limits<float>::infinity();
-    } else if (o->CompareTag("Block") && o->id() > newestBlock_) {
-      newestBlock_ = o->id();
+    } else if (o.block && o.id > newestBlock_) {
+      newestBlock_ = o.id;
       nextBlockAt_ = now + level_->timeBlcok;
     }
   }
@@ -724,42 +705,73 @@ bool AutoPlayer::WallBefore(float x) const {
 
 // The live obstacles, enemies, barrels and walls, in the world's order. The
 // scans of one frame all see the world as it stood at its first one: the
-// autoplay's presses and taps only reach the game in the next frame.
-const std::vector<GameObject*>& AutoPlayer::Hazards() const {
-  if (hazardsListed_) return hazards_;
-  if (inTheWayVersion_ != world().layoutVersion()) {
-    inTheWay_.clear();
-    for (GameObject* o : world().Objects())
-      if (MayStandInTheWay(*o)) inTheWay_.push_back(o);
-    inTheWayVersion_ = world().layoutVersion();
-  }
-  hazards_.clear();
+// autoplay's presses and taps only reach the game in the next frame. Where
+// each stands, how far its collider reaches and how fast it goes are read
+// anew each frame; its tags and parts only when the world's layout changes.
+const std::vector<AutoPlayer::Seen>& AutoPlayer::Scan() const {
+  if (hazardsListed_) return seen_;
+  if (inTheWayVersion_ != world().layoutVersion()) ListInTheWay();
   seen_.clear();
-  for (GameObject* o : inTheWay_) {
+  for (const Listed& l : inTheWay_) {
+    const GameObject* o = l.object;
     if (!o->activeInHierarchy() || o->isDestroying()) continue;
-    hazards_.push_back(o);
-    const Extent e = ExtentOf(*o);
-    Seen h;
-    h.x = o->transform().position().x;
-    h.halfWidth = e.halfWidth;
-    h.bottom = e.bottom;
-    h.top = e.top;
-    h.block = o->CompareTag("Block");
-    h.enemy = o->CompareTag("enemy");
-    h.barrel = o->GetComponent<barrelFire>() != nullptr;
-    h.wall = o->GetComponent<DestructibleWall>() != nullptr;
-    if (const Rigidbody2D* own = o->GetComponent<Rigidbody2D>()) {
-      h.body = true;
-      h.vx = own->velocity().x;
-    }
-    if (const Enemy* enemy = h.enemy ? o->GetComponent<Enemy>() : nullptr) {
-      h.runs = true;
-      h.run = enemy->speed;
-    }
-    seen_.push_back(h);
+    seen_.push_back(See(l));
   }
   hazardsListed_ = true;
-  return hazards_;
+  return seen_;
+}
+
+void AutoPlayer::ListInTheWay() const {
+  inTheWay_.clear();
+  for (GameObject* o : world().Objects()) {
+    if (!MayStandInTheWay(*o)) continue;
+    Listed l;
+    l.object = o;
+    l.box = o->GetComponent<BoxCollider2D>();
+    l.circle = l.box ? nullptr : o->GetComponent<CircleCollider2D>();
+    l.body = o->GetComponent<Rigidbody2D>();
+    l.block = o->CompareTag("Block");
+    l.enemyTag = o->CompareTag("enemy");
+    l.enemy = l.enemyTag ? o->GetComponent<Enemy>() : nullptr;
+    l.barrel = o->GetComponent<barrelFire>() != nullptr;
+    l.wall = o->GetComponent<DestructibleWall>() != nullptr;
+    inTheWay_.push_back(l);
+  }
+  inTheWayVersion_ = world().layoutVersion();
+}
+
+// Where a listed object stands now, and where its collider reaches (a guess
+// when it has none).
+AutoPlayer::Seen AutoPlayer::See(const Listed& l) {
+  const Vec3 p = l.object->transform().position();
+  Vec2 centre{p.x, p.y};
+  Vec2 half{2.f, 3.f};
+  if (l.box) {
+    centre = centre + l.box->offset;
+    half = l.box->size * 0.5f;
+  } else if (l.circle) {
+    centre = centre + l.circle->offset;
+    half = {l.circle->radius, l.circle->radius};
+  }
+  Seen h;
+  h.id = l.object->id();
+  h.x = p.x;
+  h.halfWidth = half.x;
+  h.bottom = centre.y - half.y;
+  h.top = centre.y + half.y;
+  h.block = l.block;
+  h.enemy = l.enemyTag;
+  h.barrel = l.barrel;
+  h.wall = l.wall;
+  if (l.body) {
+    h.body = true;
+    h.vx = l.body->velocity().x;
+  }
+  if (l.enemy) {
+    h.runs = true;
+    h.run = l.enemy->speed;
+  }
+  return h;
 }
 
 // What the autoplay jumps: all of those, and a wall the ball will not break
@@ -769,11 +781,6 @@ const std::vector<GameObject*>& AutoPlayer::Hazards() const {
 bool AutoPlayer::IsThreat(const Seen& o, float ballX, bool ballInFlight) {
   if (o.block || o.enemy || o.barrel) return true;
   return o.wall && (ballInFlight || ballX > o.x - o.halfWidth);
-}
-
-const std::vector<AutoPlayer::Seen>& AutoPlayer::Scan() const {
-  Hazards();
-  return seen_;
 }
 
 // He stands on a block (a bridge, a grill), not on the ground.

@@ -26,9 +26,13 @@
 
 namespace dd {
 
+class BoxCollider2D;
 class Camera;
+class CircleCollider2D;
+class Enemy;
 class Player;
 class LevelManager;
+class Rigidbody2D;
 
 class AutoPlayer : public Component {
   DD_COMPONENT(AutoPlayer)
@@ -102,10 +106,10 @@ class AutoPlayer : public Component {
   Vec3 FootAt(float t) const;
   bool BallAtFoot() const;
   bool WallBefore(float x) const;
-  const std::vector<GameObject*>& Hazards() const;
-  // One of Hazards() (at the same place in the list) as this frame's scans
-  // see it, read once when the list is made.
+  // One of the live obstacles, enemies, barrels and walls as this frame's
+  // scans see it, read once at the first of them.
   struct Seen {
+    uint64_t id = 0;
     float x = 0.f;                                    // its position
     float halfWidth = 2.f, bottom = 0.f, top = 0.f;  // where its collider reaches
     bool block = false, enemy = false, barrel = false, wall = false;
@@ -114,7 +118,20 @@ class AutoPlayer : public Component {
     bool runs = false;  // an enemy's run, units a step before the run's factor
     float run = 0.f;
   };
+  // An object that can stand in the way, with what of it holds while the
+  // world's objects, components and tags stay as they are: its tags and the
+  // parts the scans read (its collider, its body, an enemy's run).
+  struct Listed {
+    GameObject* object = nullptr;
+    const BoxCollider2D* box = nullptr;
+    const CircleCollider2D* circle = nullptr;  // only when it has no box
+    const Rigidbody2D* body = nullptr;
+    const Enemy* enemy = nullptr;  // only on one tagged "enemy"
+    bool block = false, enemyTag = false, barrel = false, wall = false;
+  };
   const std::vector<Seen>& Scan() const;
+  void ListInTheWay() const;
+  static Seen See(const Listed& l);
   static bool IsThreat(const Seen& o, float ballX, bool ballInFlight = false);
   float HalfWidth() const;  // of the runner
   float RunSpeed() const;
@@ -148,10 +165,9 @@ class AutoPlayer : public Component {
   // What the scans of this frame look through, listed at the first of them,
   // from the objects that can stand in the way, listed again only when the
   // world's objects, components or tags change.
-  mutable std::vector<GameObject*> hazards_;
   mutable std::vector<Seen> seen_;
   mutable bool hazardsListed_ = false;
-  mutable std::vector<GameObject*> inTheWay_;
+  mutable std::vector<Listed> inTheWay_;
   // Whether the planner saw a way through this frame (asked before the jump),
   // and the frame it was asked in.
   mutable bool wayThrough_ = false;

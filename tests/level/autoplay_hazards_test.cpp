@@ -120,5 +120,52 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStackBeforeBridgeTest,
                                   std::to_string(static_cast<int>(std::get<1>(info.param)));
                          });
 
+// The track changes between two frames after the autoplay has looked at it:
+// what it jumps and kicks over is the track as it is now. A bag comes out
+// ahead once he has run a while; one already ahead is switched off or taken
+// away before the ball reaches it.
+enum class Change { Spawned, SwitchedOff, TakenAway };
+
+const char* ChangeName(Change c) {
+  switch (c) {
+    case Change::Spawned: return "Spawned";
+    case Change::SwitchedOff: return "SwitchedOff";
+    case Change::TakenAway: return "TakenAway";
+  }
+  return "";
+}
+
+class AutoplaySeesTheTrackTest : public SceneFixture, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(AutoplaySeesTheTrackTest, WhatStandsInTheWayIsReadEachFrame) {
+  Open(TestRecord().text(), "1");
+  lm->CancelInvoke();
+  AutoPlayer::AttachTo(tw.world());
+  tw.Step(30);  // looked at the empty track
+  auto* autoplay = lm->player->GetComponent<AutoPlayer>();
+  ASSERT_NE(autoplay, nullptr);
+  GameObject* original = tw->FindTemplate("bag");
+  ASSERT_NE(original, nullptr);
+  const float at = RunnerAt().x + 70.f;
+  GameObject& bag = tw->Instantiate(*original, Vec3{at, 14.88035f, RunnerAt().z});
+  tw.Step(5);  // and at the bag ahead
+  if (GetParam() == Change::SwitchedOff) bag.SetActive(false);
+  if (GetParam() == Change::TakenAway) tw->Destroy(bag);
+  for (int f = 0; f < 360 && RunnerAt().x < at + 40.f && !Shown(lm->PanelLose); ++f) tw.Step();
+  EXPECT_FALSE(Shown(lm->PanelLose));
+  EXPECT_GT(RunnerAt().x, at + 40.f);
+  if (GetParam() == Change::Spawned) {
+    EXPECT_GE(autoplay->jumps, 1);
+    EXPECT_GE(autoplay->kicks, 1);
+  } else {
+    EXPECT_EQ(autoplay->jumps, 0) << "jumped a bag that is gone";
+    EXPECT_EQ(autoplay->kicks, 0) << "kicked over a bag that is gone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AutoplaySeesTheTrackTest,
+                         ::testing::Values(Change::Spawned, Change::SwitchedOff, Change::TakenAway),
+                         [](const auto& info) { return std::string(ChangeName(info.param)); });
+
 }  // namespace
 }  // namespace dd::test
