@@ -57,15 +57,45 @@ float BallPath::GroundUnder(float x, float bottom, const std::vector<char>& gone
 // then the ball moves. A contact with the ground bounces the ball back up
 // (unless it comes in slowly) and its grip trades the ball's slide for spin;
 // a solid disc needs a third of the slip to roll.
+//
+// The steps read the picture through locals, and keep where the ball is and
+// what it has taken in locals too until the picture ends: the outcome is
+// written only then, so nothing written on the way makes the steps read the
+// picture again.
 BallPath::Outcome BallPath::Picture(Ball b) const {
   Outcome out;
-  std::vector<char> gone(track_.size(), 0);
-  std::vector<bool> taken(coins_.size(), false);
+  const size_t boxes = track_.size();
+  const Box* const track = track_.data();
+  const size_t coinCount = coins_.size();
+  const Coin* const coins = coins_.data();
+  std::vector<char> gone(boxes, 0);
+  std::vector<char> taken(coinCount, 0);
   const float h = b.step;
   const float keep = std::exp(-b.drag * h);
   const float keepSpin = std::exp(-b.angularDrag * h);
   const float r = b.radius;
+  const float groundTop = runner_.groundTop;
+  const float headTop = runner_.top;
+  const float runX = runner_.x, runFootX = runner_.footX, runVx = runner_.vx;
+  const float lowLine = highestTop_ - kOverTop;  // below it the ball may run into a box
+  const float ceiling = ceiling_;
+  const float widestCoin = widestCoin_, lowestCoin = lowestCoin_, highestCoin = highestCoin_;
   bool landed = false;
+  float landX = 0.f;
+  int taking = 0;  // coins taken so far
+  // Where the picture stands at the end of the last step taken.
+  float endX = 0.f, endVx = 0.f, endT = 0.f;
+  // The first coin whose centre is no farther back than a coin's reach
+  // behind the ball, as a search of the sorted row would find it; moved on
+  // or back from the last step's.
+  size_t firstCoin = 0;
+  auto finish = [&]() {
+    out.x = endX;
+    out.vx = endVx;
+    out.seconds = endT;
+    out.coins = taking;
+    out.landX = landX;
+  };
   const int steps = static_cast<int>(std::min(b.horizon, kHorizon) / h);
   // No step adds to how high the ball can still rise: gravity and drag take
   // from its climb, a bounce gives back no more than the fall, a block stops
@@ -74,8 +104,6 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
   const bool canGiveUp = b.wantCoins > 0 && b.gravity < 0.f && b.bounciness <= 1.f;
   for (int i = 1; i <= steps; ++i) {
     const float t = static_cast<float>(i) * h;
-    const float runnerX = runner_.x + runner_.vx * t;
-    const float footX = runner_.footX + runner_.vx * t;
     b.vy += b.gravity * h;
     b.vx *= keep;
     b.vy *= keep;
@@ -84,9 +112,9 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     float ny = b.y + b.vy * h;
     // What it runs into along the track (nothing, while it flies above the
     // highest top).
-    const bool low = ny - r < highestTop_ - kOverTop;
-    for (size_t k = 0; low && k < track_.size(); ++k) {
-      const Box& box = track_[k];
+    const bool low = ny - r < lowLine;
+    for (size_t k = 0; low && k < boxes; ++k) {
+      const Box& box = track[k];
       const float left = box.left + box.vx * t, wasLeft = box.left + box.vx * (t - h);
       // Not reached yet or already past its face (most of the track, most
       // steps), gone, or passing over it.
@@ -96,14 +124,16 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
       // flies off his blast.
       if (box.enemy) {
         out.metEnemy = true;
-        out.x = nx;
-        out.seconds = t;
+        endX = nx;
+        endT = t;
+        finish();
         return out;
       }
       nx = left - r;
-      if (box.barrel && SetsOff(k, runnerX, gone, out)) {
-        out.x = nx;
-        out.seconds = t;
+      if (box.barrel && SetsOff(k, runX + runVx * t, gone, out)) {
+        endX = nx;
+        endT = t;
+        finish();
         return out;
       }
       if (box.barrel) {
@@ -122,7 +152,7 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     }
     // What it comes down onto (not looked for while it rises, or flies
     // higher than anything stands: then it comes down onto nothing yet).
-    const float ground = b.vy < 0.f && ny - r <= ceiling_ ? GroundUnder(nx, b.y - r, gone) : ceiling_;
+    const float ground = b.vy < 0.f && ny - r <= ceiling ? GroundUnder(nx, b.y - r, gone) : ceiling;
     if (ny - r <= ground && b.vy < 0.f) {
       const float into = -b.vy;
       const float back = into > kBounceFloor ? b.bounciness * into : 0.f;
@@ -135,7 +165,7 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
       ny = ground + r;
       if (!landed) {
         landed = true;
-        out.landX = nx;
+        landX = nx;
       }
     }
     b.x = nx;
@@ -143,41 +173,44 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     // (Those farther along the track than any coin's reach, and a unit more
     // for the sums' rounding, cannot be touched.)
     // Nor, below or above them all (rolling on the ground, say), any of them.
-    const float coinReach = r + widestCoin_ + 1.f;
-    const bool nearCoins = b.y + coinReach >= lowestCoin_ && b.y - coinReach <= highestCoin_;
-    const auto firstCoin = !nearCoins ? coins_.end()
-                                      : std::lower_bound(coins_.begin(), coins_.end(), b.x - coinReach,
-                                                         [](const Coin& c, float x) { return c.x < x; });
-    for (size_t k = static_cast<size_t>(firstCoin - coins_.begin());
-         k < coins_.size() && coins_[k].x <= b.x + coinReach; ++k) {
-      const Coin& c = coins_[k];
-      const float reach = r + c.radius;
-      if (taken[k] || std::fabs(c.x - b.x) > reach) continue;
-      if ((c.x - b.x) * (c.x - b.x) + (c.y - b.y) * (c.y - b.y) > reach * reach) continue;
-      taken[k] = true;
-      ++out.coins;
+    const float coinReach = r + widestCoin + 1.f;
+    if (b.y + coinReach >= lowestCoin && b.y - coinReach <= highestCoin) {
+      const float from = b.x - coinReach;
+      while (firstCoin > 0 && !(coins[firstCoin - 1].x < from)) --firstCoin;
+      while (firstCoin < coinCount && coins[firstCoin].x < from) ++firstCoin;
+      for (size_t k = firstCoin; k < coinCount && coins[k].x <= b.x + coinReach; ++k) {
+        const Coin& c = coins[k];
+        const float reach = r + c.radius;
+        if (taken[k] || std::fabs(c.x - b.x) > reach) continue;
+        if ((c.x - b.x) * (c.x - b.x) + (c.y - b.y) * (c.y - b.y) > reach * reach) continue;
+        taken[k] = 1;
+        ++taking;
+      }
     }
-    out.x = b.x;
-    out.vx = b.vx;
-    out.seconds = t;
-    if (canGiveUp && out.coins < b.wantCoins) {
+    endX = b.x;
+    endVx = b.vx;
+    endT = t;
+    if (canGiveUp && taking < b.wantCoins) {
       const float climb = b.vy > 0.f ? b.vy * b.vy / (-2.f * b.gravity) : 0.f;
-      const float highest = std::max(b.y + climb, ceiling_ + r) + 1.f;
-      if (highest + r + widestCoin_ < lowestCoin_) return out;  // short of coins, for good
+      const float highest = std::max(b.y + climb, ceiling + r) + 1.f;
+      if (highest + r + widestCoin < lowestCoin) break;  // short of coins, for good
     }
     // Coming down on him, or back at his foot.
-    if (t > kSettle && b.vy < 0.f && b.y - r < runner_.top && b.y - r > runner_.groundTop + 1.f &&
-        b.x + r > runnerX - kBackOfHim && b.x - r < footX) {
+    const float footX = runFootX + runVx * t;
+    if (t > kSettle && b.vy < 0.f && b.y - r < headTop && b.y - r > groundTop + 1.f &&
+        b.x + r > runX + runVx * t - kBackOfHim && b.x - r < footX) {
       out.onHim = true;
-      return out;
+      break;
     }
     if (landed && b.x - r <= footX + kFootTouch) {
       // Down behind him, it is left behind.
-      out.atFoot = b.x + r >= runnerX - kBackOfHim;
+      out.atFoot = b.x + r >= runX + runVx * t - kBackOfHim;
+      finish();
       ListAhead(out, gone);
       return out;
     }
   }
+  finish();
   return out;
 }
 

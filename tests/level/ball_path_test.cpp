@@ -199,6 +199,19 @@ TEST_F(BallPathTest, ALobCountsTheCoinsItPassesWhateverOrderTheyComeIn) {
   fresh.Set(runner, {});
   fresh.SetCoins(shuffled);
   EXPECT_EQ(fresh.Picture(b).coins, passed);
+  // The same flight sent back the other way, through the row mirrored behind
+  // the kick: the far coins now come first along the track, and each is
+  // still taken once.
+  BallPath::Ball back = b;
+  back.x = -b.x;
+  back.vx = -b.vx;
+  back.spin = -b.spin;
+  std::vector<BallPath::Coin> behind;
+  for (const BallPath::Coin& c : all) behind.push_back({-c.x, c.y, c.radius});
+  BallPath mirrored;
+  mirrored.Set(runner, {});
+  mirrored.SetCoins(behind);
+  EXPECT_EQ(mirrored.Picture(back).coins, passed);
 }
 
 // A caller may let a picture stop early: once the ball can no longer be back
