@@ -515,7 +515,7 @@ bool AutoPlayer::KickAtCoins() {
     Vec3 laterDir;
     BallPath::Outcome laterLob;
     const Vec3 there = from + Vec3{RunSpeed() * later, 0.f, 0.f};
-    if (BestLob(there, kickDelay, true, laterDir, laterLob) && laterLob.coins > lob.coins) {
+    if (BestLob(there, kickDelay, true, laterDir, laterLob, lob.coins + 1) && laterLob.coins > lob.coins) {
       coinLookAt_ = now;
       return false;
     }
@@ -548,14 +548,20 @@ void AutoPlayer::SteerLob() {
 }
 
 // The coins high over the track ahead of `from`, those he does not run
-// through himself.
+// through himself. Which objects are coins, and their colliders, are listed
+// again only when the world's layout changes; whether each is still there
+// to take, and where, is read at every look.
 std::vector<BallPath::Coin> AutoPlayer::CoinsOverHim(Vec3 from) const {
+  if (coinsVersion_ != world().layoutVersion()) {
+    allCoins_.clear();
+    for (GameObject* o : world().Objects())
+      if (o->CompareTag("Coin")) allCoins_.push_back({o, o->GetComponent<CircleCollider2D>()});
+    coinsVersion_ = world().layoutVersion();
+  }
   std::vector<BallPath::Coin> coins;
   const float headTop = groundTop_ + kStandHeight + kHeadAbove;
-  for (GameObject* o : world().Objects()) {
-    if (!o->CompareTag("Coin") || !o->activeInHierarchy() || o->isDestroying()) continue;
-    const auto* c = o->GetComponent<CircleCollider2D>();
-    if (!c || !c->enabled()) continue;
+  for (const auto& [o, c] : allCoins_) {
+    if (!o->activeInHierarchy() || o->isDestroying() || !c || !c->enabled()) continue;
     const Vec3 p = o->transform().position();
     if (p.x < from.x || p.x > from.x + kCoinReach || p.y - c->radius <= headTop) continue;
     coins.push_back({p.x + c->offset.x, p.y + c->offset.y, c->radius});
@@ -566,8 +572,10 @@ std::vector<BallPath::Coin> AutoPlayer::CoinsOverHim(Vec3 from) const {
 // The steep kick from `from`, `untilKick` seconds from now, that passes
 // through the most coins high over him and still leaves the ball where he
 // can play it on, back at his feet soonest; with `coinsOnly` false, the one
-// back soonest, coins or none.
-bool AutoPlayer::BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, BallPath::Outcome& best) const {
+// back soonest, coins or none. Asked for `atLeast` coins, the first such
+// kick through that many: the caller only wants to know there is one.
+bool AutoPlayer::BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, BallPath::Outcome& best,
+                         int atLeast) const {
   std::vector<BallPath::Coin> coins = CoinsOverHim(from);
   if (coinsOnly && coins.empty()) return false;
   BallPath path = PicturePath(from, untilKick);
@@ -582,15 +590,17 @@ bool AutoPlayer::BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, 
     const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
     BallPath::Ball ball = BallAfterKick(from, FlightOf(KickedAlong(from, d, untilKick), v0));
     ball.horizon = kBackWithin + ball.step;  // a ball back later is no lob
-    ball.wantCoins = found ? best.coins : (coinsOnly ? 1 : 0);  // through fewer, it would not be chosen
+    // Through fewer, it would not be chosen.
+    ball.wantCoins = std::max(atLeast, found ? best.coins : (coinsOnly ? 1 : 0));
     const BallPath::Outcome oc = path.Picture(ball);
     // The plain counts first: whether the ball can be played on is the dear question.
-    if (oc.seconds > kBackWithin || (coinsOnly && oc.coins == 0)) continue;
+    if (oc.seconds > kBackWithin || (coinsOnly && oc.coins == 0) || oc.coins < atLeast) continue;
     const bool better = !found || oc.coins > best.coins || (oc.coins == best.coins && oc.seconds < best.seconds);
     if (better && Playable(oc)) {
       best = oc;
       dir = d;
       found = true;
+      if (atLeast > 0) return true;
     }
   }
   return found;

@@ -18,6 +18,7 @@
 // follows a frame later. Its button presses go through the UI's click queue.
 // Main thread only.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "level/BallPath.h"
@@ -92,7 +93,8 @@ class AutoPlayer : public Component {
   bool TryKick();
   bool KickAtCoins();
   void SteerLob();
-  bool BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, BallPath::Outcome& best) const;
+  bool BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, BallPath::Outcome& best,
+               int atLeast = 0) const;
   std::vector<BallPath::Coin> CoinsOverHim(Vec3 from) const;
   bool ClearFor(float seconds) const;
   void WatchSpawns();
@@ -183,6 +185,9 @@ class AutoPlayer : public Component {
   bool lobPending_ = false;  // a lob at coins is tapped and its kick not yet come
   float lobAt_ = 0.f;        // when it comes, level time
   float coinLookAt_ = 0.f;   // level time of the next look for a lob at coins
+  // The world's coins and their colliders, as of the layout version `coinsVersion_`.
+  mutable std::vector<std::pair<GameObject*, const CircleCollider2D*>> allCoins_;
+  mutable uint64_t coinsVersion_ = ~uint64_t{0};
 };
 
 }  // namespace dd

@@ -5,6 +5,7 @@
 // comes, while he dribbles along, in every level.
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "level/AutoPlayer.h"
 #include "level_fixture.h"
@@ -60,6 +61,61 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayCoinsTest,
                            return std::string("Level") + std::get<0>(info.param) + "_Height" +
                                   std::to_string(static_cast<int>(std::get<1>(info.param)));
                          });
+
+// A row of coins changed after the autoplay has looked at it, while it was
+// still out of reach: a row switched off, its coins' colliders off (as a
+// coin taken has them until it goes) or the row taken away is not lobbed
+// at; the same row left as it is, is.
+enum class RowChange { None, SwitchedOff, CollidersOff, TakenAway };
+
+const char* RowChangeName(RowChange c) {
+  switch (c) {
+    case RowChange::None: return "None";
+    case RowChange::SwitchedOff: return "SwitchedOff";
+    case RowChange::CollidersOff: return "CollidersOff";
+    case RowChange::TakenAway: return "TakenAway";
+  }
+  return "";
+}
+
+class AutoplayCoinRowChangeTest : public SceneFixture, public ::testing::WithParamInterface<RowChange> {};
+
+TEST_P(AutoplayCoinRowChangeTest, TheLobsAimAtTheRowAsItIsNow) {
+  constexpr float kFarAhead = 110.f;  // out of a lob's reach when the row comes
+  Open(TestRecord().text(), "1");
+  lm->CancelInvoke();
+  AutoPlayer::AttachTo(tw.world());
+  tw.Step(kDribble);
+  const auto* autoplay = lm->player->GetComponent<AutoPlayer>();
+  GameObject* coin = tw->FindTemplate("Coin");
+  ASSERT_NE(autoplay, nullptr);
+  ASSERT_NE(coin, nullptr);
+  const float x0 = RunnerAt().x + kFarAhead;
+  std::vector<GameObject*> row;
+  for (int i = 0; i < kRow; ++i)
+    row.push_back(&tw->Instantiate(*coin, Vec3{x0 + 2.f * static_cast<float>(i), 31.f, RunnerAt().z}));
+  tw.Step(20);  // a few looks at it
+  ASSERT_EQ(autoplay->coinKicks, 0);
+  for (GameObject* c : row) {
+    if (GetParam() == RowChange::SwitchedOff) c->SetActive(false);
+    if (GetParam() == RowChange::CollidersOff) c->GetComponent<CircleCollider2D>()->SetEnabled(false);
+    if (GetParam() == RowChange::TakenAway) tw->Destroy(*c);
+  }
+  const int before = lm->Coin;
+  for (int f = 0; f < 2 * kFrames && RunnerAt().x < x0 + 2.f * kRow && !Shown(lm->PanelLose); ++f) tw.Step();
+  EXPECT_GT(RunnerAt().x, x0 + 2.f * kRow);
+  if (GetParam() == RowChange::None) {
+    EXPECT_GE(autoplay->coinKicks, 1);
+    EXPECT_GE(lm->Coin - before, 2);
+  } else {
+    EXPECT_EQ(autoplay->coinKicks, 0) << "lobbed at coins that are not there to take";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AutoplayCoinRowChangeTest,
+                         ::testing::Values(RowChange::None, RowChange::SwitchedOff, RowChange::CollidersOff,
+                                           RowChange::TakenAway),
+                         [](const auto& info) { return std::string(RowChangeName(info.param)); });
 
 }  // namespace
 }  // namespace dd::test
