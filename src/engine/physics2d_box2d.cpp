@@ -131,10 +131,14 @@ float Box2DPhysics::GravityScaleOf(const BodyRec& r) const {
 
 void Box2DPhysics::ApplySettings(BodyRec& r) {
   Rigidbody2D& rb = *r.rb;
+  if (r.settled && !r.massDirty && rb.bodyType == r.type && rb.constraints == r.constraints &&
+      rb.gravityScale == r.gravityScale && rb.bullet == r.bullet && rb.mass == r.mass)
+    return;
   b2Body& b = *r.body;
   const b2BodyType type = ToB2(rb.bodyType);
   if (b.GetType() != type) {
     b.SetType(type);
+    ++typesVersion_;
     r.massDirty = true;
   }
   const bool fixedRotation = (rb.constraints & kFreezeRotation) != 0;
@@ -164,6 +168,10 @@ void Box2DPhysics::ApplySettings(BodyRec& r) {
     r.massDirty = true;
   }
   if (r.massDirty) ApplyMass(r);
+  r.settled = true;
+  r.type = rb.bodyType;
+  r.gravityScale = rb.gravityScale;
+  r.bullet = rb.bullet;
 }
 
 // Drag takes the same share of a body's speed in every fixed step however
@@ -236,7 +244,26 @@ void Box2DPhysics::FlushMass() {
 // Faults are reported from the step only: code that adds a collider sets its
 // shape right after adding it.
 void Box2DPhysics::ResolveAll() {
-  for (size_t i = 0; i < colliders_.size(); ++i) Resolve(*colliders_[i], true);
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderRec& r = *colliders_[i];
+    if (!Holds(r)) Resolve(r, true);
+  }
+}
+
+// Most colliders of a level stand as they stood at the last step: their
+// fixture, its material and where it stands all hold, and there is nothing
+// to do for them (the same answer Resolve would come to, found cheaply).
+bool Box2DPhysics::Holds(const ColliderRec& r) const {
+  const Collider2D& c = *r.collider;
+  if (!r.built || !r.fixture || c.gameObject().isDestroying() || !c.isActiveAndEnabled()) return false;
+  if (r.bodiesVersion != bodiesVersion_ || r.hierarchyVersion != Transform::hierarchyVersion()) return false;
+  if (!(c.friction == r.friction && c.bounciness == r.bounciness && c.isTrigger == r.trigger &&
+        c.density == r.density))
+    return false;
+  if (r.attached ? r.poseVersion != PoseVersion(c.transform(), &r.attached->rb->transform())
+                 : r.staticVersion != c.transform().version())
+    return false;
+  return r.inputs.HeldBy(c);
 }
 
 void Box2DPhysics::Resolve(ColliderRec& r, bool reportFault) {
@@ -332,6 +359,7 @@ void Box2DPhysics::Attach(ColliderRec& r, BodyRec* target, const ColliderShape& 
   r.fixture = shape.Attach(*body, c);
   r.shape = shape;
   r.density = c.density;
+  NoteMaterial(r);
   r.attached = target;
   c.body_ = target ? target->rb : nullptr;
   if (target) {
@@ -364,10 +392,18 @@ void Box2DPhysics::UpdateMaterial(ColliderRec& r) {
   f.SetFriction(std::max(0.f, c.friction));
   f.SetRestitution(std::max(0.f, c.bounciness));
   if (f.IsSensor() != c.isTrigger) f.SetSensor(c.isTrigger);
+  NoteMaterial(r);
   if (c.density != r.density) {
     r.density = c.density;
     if (r.attached) r.attached->massDirty = true;
   }
+}
+
+void Box2DPhysics::NoteMaterial(ColliderRec& r) {
+  const Collider2D& c = *r.collider;
+  r.friction = c.friction;
+  r.bounciness = c.bounciness;
+  r.trigger = c.isTrigger;
 }
 
 // A collider without a body stands where its object stands.
@@ -546,20 +582,31 @@ void Box2DPhysics::HoldFrozenAxes(BodyRec& r) {
 
 // ---------------------------------------------------------------- after the step
 
-void Box2DPhysics::WriteBack() {
+// Parents first, so a child's world position is taken against its parent's
+// new one; bodies at the same depth keep their order. The list is short and
+// nearly in order, and sorting it in place allocates nothing.
+void Box2DPhysics::OrderMoving() {
+  if (movingBodies_ == bodiesVersion_ && movingHierarchy_ == Transform::hierarchyVersion() &&
+      movingTypes_ == typesVersion_)
+    return;
   std::vector<std::pair<int, BodyRec*>>& moving = moving_;
   moving.clear();
   for (auto& r : bodies_)
     if (r->body->GetType() != b2_staticBody) moving.emplace_back(Depth(r->rb->transform()), r.get());
-  // Parents first, so a child's world position is taken against its parent's
-  // new one; bodies at the same depth keep their order. The list is short and
-  // nearly in order, and sorting it in place allocates nothing.
   for (size_t i = 1; i < moving.size(); ++i) {
     const std::pair<int, BodyRec*> item = moving[i];
     size_t j = i;
     for (; j > 0 && moving[j - 1].first > item.first; --j) moving[j] = moving[j - 1];
     moving[j] = item;
   }
+  movingBodies_ = bodiesVersion_;
+  movingHierarchy_ = Transform::hierarchyVersion();
+  movingTypes_ = typesVersion_;
+}
+
+void Box2DPhysics::WriteBack() {
+  OrderMoving();
+  const std::vector<std::pair<int, BodyRec*>>& moving = moving_;
   for (auto& [depth, r] : moving) {
     Transform& t = r->rb->transform();
     const b2Vec2 p = r->body->GetPosition();

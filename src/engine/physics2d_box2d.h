@@ -49,6 +49,11 @@ class Box2DPhysics final : public Physics2D {
     Vec2 held;                // coordinates held by frozen axes
     float syncedAngle = 0.f;  // the angle last taken from or written to the transform
     float drag = 0.f, angularDrag = 0.f, dampedStep = 0.f;  // as the damping was last worked out with
+    // The body's settings as last applied; while they hold, applying them again changes nothing.
+    bool settled = false;
+    BodyType type = BodyType::Dynamic;
+    float gravityScale = 0.f;
+    bool bullet = false;
     std::vector<ColliderRec*> colliders;
   };
   struct ColliderRec {
@@ -59,6 +64,9 @@ class Box2DPhysics final : public Physics2D {
     b2Fixture* fixture = nullptr;
     ColliderShape shape;
     float density = 0.f;  // as the mass was last worked out with
+    // The collider's friction, bounciness and trigger flag as last given to the fixture.
+    float friction = 0.f, bounciness = 0.f;
+    bool trigger = false;
     std::string fault;  // last reported, so a broken collider is reported once
     // What the attached shape was built from; while all of it holds, the
     // shape and the body it joined hold too.
@@ -81,11 +89,13 @@ class Box2DPhysics final : public Physics2D {
   void ResolveAll();
   void Resolve(ColliderRec& r, bool reportFault = false);
   bool Unchanged(ColliderRec& r);
+  bool Holds(const ColliderRec& r) const;
   BodyRec* FindBody(const GameObject& o) const;
   void IndexBodiesOf(const GameObject& o);
   void Attach(ColliderRec& r, BodyRec* target, const ColliderShape& shape);
   void Detach(ColliderRec& r, bool keepOwnStatic);
   void UpdateMaterial(ColliderRec& r);
+  static void NoteMaterial(ColliderRec& r);
   void FollowObject(ColliderRec& r);
   void DestroyBody(BodyRec& r);
 
@@ -111,7 +121,12 @@ class Box2DPhysics final : public Physics2D {
   std::unordered_map<const GameObject*, BodyRec*> bodyOf_;  // objects with a live body
   uint64_t bodiesVersion_ = 0;  // bumped on every change of bodyOf_
   ColliderInputs inputsNow_;     // scratch for Resolve
-  std::vector<std::pair<int, BodyRec*>> moving_;  // scratch for WriteBack
+  // The bodies WriteBack writes, parents first, as worked out while no body
+  // came, went or changed type and nothing changed parent.
+  std::vector<std::pair<int, BodyRec*>> moving_;
+  uint64_t movingBodies_ = ~uint64_t{0}, movingHierarchy_ = ~uint64_t{0};
+  uint64_t typesVersion_ = 0, movingTypes_ = ~uint64_t{0};  // typesVersion_: bumped on every change of a body's type
+  void OrderMoving();
 };
 
 }  // namespace dd

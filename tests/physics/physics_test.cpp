@@ -110,8 +110,10 @@ TEST_F(PhysicsTest, ForceActsOverOneStepAndGravityFollowsItsScale) {
     float gravityScale, mass;
     Vec2 colliderSize;  // the body's mass ignores its colliders' area
     Vec2 force;
+    float massLater = 0.f;  // when set, the mass the body is given once it is under way
   } cases[] = {
       {"force alone", 0.f, 2.f, {1, 1}, {100, 0}},
+      {"made heavier once under way", 0.f, 1.f, {1, 1}, {100, 0}, 4.f},
       {"gravity alone", 1.f, 1.f, {1, 1}, {0, 0}},
       {"runner-like jump under heavy gravity", 3.2f, 4.f, {1, 2}, {400, 400}},
       {"large light box", 0.f, 0.5f, {10, 10}, {10, -5}},
@@ -126,13 +128,15 @@ TEST_F(PhysicsTest, ForceActsOverOneStepAndGravityFollowsItsScale) {
     rb.mass = c.mass;
     o.AddComponent<BoxCollider2D>().size = c.colliderSize;
     fresh.Step(1, kStep);  // settle the start-up
+    if (c.massLater > 0.f) rb.mass = c.massLater;
+    const float mass = rb.mass;
     const Vec2 v0 = rb.velocity();
     rb.AddForce(c.force);
     fresh.Step(1, kStep);
     const Vec2 v1 = rb.velocity();
     const float gravityDv = -kG * c.gravityScale * kStep;
-    EXPECT_NEAR(v1.x - v0.x, c.force.x / c.mass * kStep, 1e-3f);
-    EXPECT_NEAR(v1.y - v0.y, c.force.y / c.mass * kStep + gravityDv, 1e-3f);
+    EXPECT_NEAR(v1.x - v0.x, c.force.x / mass * kStep, 1e-3f);
+    EXPECT_NEAR(v1.y - v0.y, c.force.y / mass * kStep + gravityDv, 1e-3f);
     // The force is spent: the next step only has gravity.
     fresh.Step(1, kStep);
     const Vec2 v2 = rb.velocity();
@@ -154,6 +158,30 @@ TEST_F(PhysicsTest, KickedBallKeepsItsFullSpeed) {
   const float x1 = ball.transform().position().x;
   Frames();
   EXPECT_NEAR(ball.transform().position().x - x1, 128.f * kStep, 1e-3f);
+}
+
+// Only a bullet is swept against other bodies that move: made one once under
+// way, a small fast ball no longer passes through a thin plank that can move.
+TEST_F(PhysicsTest, ABulletMadeSoUnderWayStopsAtAThinPlank) {
+  for (const bool bullet : {false, true}) {
+    SCOPED_TRACE(bullet ? "made a bullet" : "left as it is");
+    TestWorld fresh;
+    GameObject& plank = fresh->CreateObject("Plank");
+    plank.transform().SetPosition({5, 0, 0});
+    auto& plankBody = plank.AddComponent<Rigidbody2D>();
+    plankBody.gravityScale = 0.f;
+    plankBody.mass = 100.f;
+    plank.AddComponent<BoxCollider2D>().size = {0.2f, 4};
+    GameObject& ball = fresh->CreateObject("Ball");
+    auto& rb = ball.AddComponent<Rigidbody2D>();
+    rb.gravityScale = 0.f;
+    ball.AddComponent<CircleCollider2D>().radius = 0.1f;
+    rb.SetVelocity({100, 0});
+    fresh.Step(1, kStep);
+    rb.bullet = bullet;
+    fresh.Step(5, kStep);
+    EXPECT_EQ(ball.transform().position().x < 5.f, bullet);
+  }
 }
 
 TEST_F(PhysicsTest, ConstraintsHoldTheirAxesUntilRemoved) {
@@ -520,6 +548,110 @@ TEST_F(PhysicsTest, EveryChangeOfAColliderOrItsPlaceOnTheBodyReachesTheNextStep)
     fresh.Step(2, kStep);
     EXPECT_EQ(log.Kinds().size(), 1u);
     EXPECT_EQ(collider->attachedRigidbody(), c.joinsOther ? other.GetComponent<Rigidbody2D>() : &rb);
+  }
+}
+
+// A collider that stood still since the last step is passed over; a change
+// of its material or of where its object stands (moved itself or through a
+// parent) must still reach Box2D at the next step. A box drops onto a
+// frictionless floor and slides right towards a post hung from a stand
+// (Box2D mixes friction and bounciness when two shapes start touching).
+TEST_F(PhysicsTest, EveryChangeOfAMaterialOrOfWhereAColliderStandsReachesTheNextStep) {
+  struct Rig {
+    Collider2D* floor;
+    GameObject* stand;
+    Collider2D* post;
+    Rigidbody2D* box;
+  };
+  struct Case {
+    const char* what;
+    bool postInTheWay, postIsTrigger;
+    std::function<void(Rig&)> change;
+    std::function<void(const Rig&)> check;  // 1.2 s after the change
+  } cases[] = {
+      {"floor given friction", false, false, [](Rig& r) { r.floor->friction = 1.f; },
+       [](const Rig& r) { EXPECT_LT(r.box->velocity().x, 1.f); }},
+      {"post made solid", true, true, [](Rig& r) { r.post->isTrigger = false; },
+       [](const Rig& r) { EXPECT_LT(r.box->transform().position().x, 3.2f); }},
+      {"post made bouncy", true, false, [](Rig& r) { r.post->bounciness = 1.f; },
+       [](const Rig& r) { EXPECT_LT(r.box->velocity().x, -2.f); }},
+      {"stand lowered into the way", false, false, [](Rig& r) { r.stand->transform().SetPosition({4, 2, 0}); },
+       [](const Rig& r) { EXPECT_LT(r.box->transform().position().x, 3.2f); }},
+      {"post moved on the stand", false, false, [](Rig& r) { r.post->transform().SetLocalPosition({0, -18, 0}); },
+       [](const Rig& r) { EXPECT_LT(r.box->transform().position().x, 3.2f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld fresh;
+    World& w = fresh.world();
+    GameObject& floor = w.CreateObject("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    auto& floorBox = floor.AddComponent<BoxCollider2D>();
+    floorBox.size = {200, 1};
+    floorBox.friction = 0.f;
+    GameObject& stand = w.CreateObject("Stand");
+    stand.transform().SetPosition({4, c.postInTheWay ? 2.f : 20.f, 0});
+    GameObject& post = w.CreateObject("Post", &stand);
+    auto& postBox = post.AddComponent<BoxCollider2D>();
+    postBox.size = {1, 4};
+    postBox.isTrigger = c.postIsTrigger;
+    GameObject& box = w.CreateObject("Box");
+    box.transform().SetPosition({0, 1.5f, 0});
+    auto& rb = box.AddComponent<Rigidbody2D>();
+    rb.constraints = kFreezeRotation;
+    box.AddComponent<BoxCollider2D>().size = {1, 1};
+    rb.SetVelocity({5, 0});
+    fresh.Step(3, kStep);
+    ASSERT_NEAR(rb.velocity().x, 5.f, 1e-3f);
+    Rig rig{&floorBox, &stand, &postBox, &rb};
+    c.change(rig);
+    fresh.Step(60, kStep);
+    c.check(rig);
+  }
+}
+
+// The bodies written back after a step, parents first, are worked out again
+// whenever a body comes, changes its type or changes parent: each must still
+// move its object, and a child body its object where its body is.
+TEST_F(PhysicsTest, EveryBodyMovesItsObjectAfterBodiesComeChangeTypeOrParent) {
+  enum class Second { None, Standing, Falling };
+  struct Case {
+    const char* what;
+    Second atStart;
+    std::function<void(GameObject& first, GameObject& second)> change;
+  } cases[] = {
+      {"a body added", Second::None, [](GameObject&, GameObject& s) { s.AddComponent<Rigidbody2D>(); }},
+      {"a standing body let fall", Second::Standing,
+       [](GameObject&, GameObject& s) { s.GetComponent<Rigidbody2D>()->bodyType = BodyType::Dynamic; }},
+      // The first body is written first unless the order is worked out again.
+      {"a body put below one made after it", Second::Falling,
+       [](GameObject& f, GameObject& s) { f.transform().SetParent(&s.transform()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld fresh;
+    World& w = fresh.world();
+    auto faller = [&](const char* name, float x) -> GameObject& {
+      GameObject& o = w.CreateObject(name);
+      o.transform().SetPosition({x, 0, 0});
+      o.AddComponent<Rigidbody2D>();
+      return o;
+    };
+    GameObject& first = faller("First", -3.f);
+    GameObject& twin = faller("Twin", -6.f);  // as the first, left alone
+    GameObject& second = w.CreateObject("Second");
+    second.transform().SetPosition({3, 0, 0});
+    if (c.atStart != Second::None) {
+      auto& rb = second.AddComponent<Rigidbody2D>();
+      if (c.atStart == Second::Standing) rb.bodyType = BodyType::Static;
+    }
+    fresh.Step(5, kStep);
+    EXPECT_EQ(second.transform().position().y < 0.f, c.atStart == Second::Falling);
+    c.change(first, second);
+    fresh.Step(10, kStep);
+    EXPECT_LT(second.transform().position().y, -0.1f);
+    EXPECT_NEAR(first.transform().position().y, twin.transform().position().y, 1e-4f);
+    EXPECT_NEAR(first.transform().position().x, -3.f, 1e-4f);
   }
 }
 
