@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/SceneNames.h"
 #include "core/Shown.h"
@@ -227,7 +228,7 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
 bool AutoPlayer::MustJumpNow() const {
   const Rigidbody2D* body = player_->rigidbody;
   if (body && std::fabs(body->velocity().y) > kStanding) return false;
-  JumpPlanner planner;
+  JumpPlanner& planner = planner_;
   PictureTrack(planner);
   // The way through found a frame ago is most often still one.
   planner.Hint(lastWay_, lastWayFrom_);
@@ -815,8 +816,9 @@ float AutoPlayer::HalfWidth() const {
 }
 
 bool AutoPlayer::BallAtFoot() const {
+  static const std::string kShoot = "Shoot";  // the kick's animation, under way
   const Animator* anim = gameObject().GetComponent<Animator>();
-  if (anim && anim->GetBool("Shoot")) return false;
+  if (anim && anim->GetBool(kShoot)) return false;
   return PlanarDistance(foot_->transform().position(), player_->Ball->transform().position()) < Foot::kReach;
 }
 

@@ -175,6 +175,9 @@ class AutoPlayer : public Component {
   mutable bool wayThrough_ = false;
   mutable int64_t wayFrame_ = -1;
   mutable uint64_t inTheWayVersion_ = ~uint64_t{0};
+  // The planner of the jump question, kept from frame to frame for its
+  // lists' room: each question sets its picture and hint anew.
+  mutable JumpPlanner planner_;
   // The jumps of the last way through the planner found, and where he stood.
   mutable std::vector<int> lastWay_;
   mutable float lastWayFrom_ = 0.f;
