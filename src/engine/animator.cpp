@@ -44,41 +44,60 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
 
 // ---------------------------------------------------------------- parameters
 
+bool* Animator::Values::Find(const std::string& name) {
+  for (auto& [n, v] : list_)
+    if (n == name) return &v;
+  return nullptr;
+}
+
+const bool* Animator::Values::Find(const std::string& name) const {
+  return const_cast<Values*>(this)->Find(name);
+}
+
+void Animator::Values::Add(const std::string& name, bool v) {
+  if (!Find(name)) list_.emplace_back(name, v);
+}
+
+void Animator::Values::Set(const std::string& name, bool v) {
+  if (bool* value = Find(name)) {
+    *value = v;
+  } else {
+    list_.emplace_back(name, v);
+  }
+}
+
 void Animator::Declare() {
   if (declared_) return;
   declared_ = true;
-  for (const auto& b : bools) values_.emplace(b, false);
-  for (const auto& b : trueAtStart) values_[b] = true;
-  for (const auto& t : triggers) triggerValues_.emplace(t, false);
+  for (const auto& b : bools) values_.Add(b, false);
+  for (const auto& b : trueAtStart) values_.Set(b, true);
+  for (const auto& t : triggers) triggerValues_.Add(t, false);
 }
 
 void Animator::SetBool(const std::string& name, bool v) {
   Declare();
-  auto it = values_.find(name);
-  if (it != values_.end()) it->second = v;
+  if (bool* value = values_.Find(name)) *value = v;
 }
 
 bool Animator::GetBool(const std::string& name) const {
   if (!declared_) return Contains(trueAtStart, name);
-  auto it = values_.find(name);
-  return it != values_.end() && it->second;
+  const bool* value = values_.Find(name);
+  return value && *value;
 }
 
 void Animator::SetTrigger(const std::string& name) {
   Declare();
-  auto it = triggerValues_.find(name);
-  if (it != triggerValues_.end()) it->second = true;
+  if (bool* value = triggerValues_.Find(name)) *value = true;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
   Declare();
-  auto it = triggerValues_.find(name);
-  if (it != triggerValues_.end()) it->second = false;
+  if (bool* value = triggerValues_.Find(name)) *value = false;
 }
 
 bool Animator::IsTriggerSet(const std::string& name) const {
-  auto it = triggerValues_.find(name);
-  return it != triggerValues_.end() && it->second;
+  const bool* value = triggerValues_.Find(name);
+  return value && *value;
 }
 
 const std::string& Animator::currentState() const {
@@ -90,13 +109,12 @@ const std::string& Animator::currentState() const {
 
 bool Animator::Holds(const AnimationState& s, bool ignoreTriggers) const {
   for (const auto& c : s.when) {
-    auto t = triggerValues_.find(c.parameter);
-    if (t != triggerValues_.end()) {
-      if (!ignoreTriggers && t->second != c.value) return false;
+    if (const bool* t = triggerValues_.Find(c.parameter)) {
+      if (!ignoreTriggers && *t != c.value) return false;
       continue;
     }
-    auto b = values_.find(c.parameter);
-    const bool value = b != values_.end() && b->second;
+    const bool* b = values_.Find(c.parameter);
+    const bool value = b && *b;
     if (value != c.value) return false;
   }
   return true;
@@ -113,7 +131,7 @@ void Animator::Choose() {
     if (s.when.empty()) continue;
     if (i == state_) {
       const bool usesTriggers = std::any_of(s.when.begin(), s.when.end(),
-                                            [&](const auto& c) { return triggerValues_.count(c.parameter) > 0; });
+                                            [&](const auto& c) { return triggerValues_.Find(c.parameter) != nullptr; });
       if (usesTriggers && Holds(s, false)) return Enter(i);
       if (Holds(s, true)) return;
       continue;
@@ -132,8 +150,8 @@ void Animator::Enter(int state) {
   lastFrame_ = -1;
   shownFrame_ = -1;
   for (const auto& c : states[state].when) {
-    auto t = triggerValues_.find(c.parameter);
-    if (t != triggerValues_.end() && c.value) t->second = false;
+    bool* t = triggerValues_.Find(c.parameter);
+    if (t && c.value) *t = false;
   }
 }
 

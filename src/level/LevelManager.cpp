@@ -174,11 +174,23 @@ void LevelManager::LateUpdate() { ScoreProc(); }
 // Five points a second of play; nothing counts behind an end panel, and a
 // paused game (time scale 0) adds no time.
 void LevelManager::ScoreProc() {
-  TextCoin->text = std::to_string(Coin);
+  if (!coinGiven_ || Coin != coinShown_ || TextCoin->text != coinText_) {
+    coinText_ = std::to_string(Coin);
+    coinShown_ = Coin;
+    coinGiven_ = true;
+    TextCoin->text = coinText_;
+  }
   if (Shown(PanelLose) || Shown(PanelWin)) return;
   time += world().time().deltaTime;
   Score = static_cast<int>(std::ceil(time * kPointsPerSecond));
-  TextScore->text = NumberLabel::Of(Words::SCORE, ": ", Score);
+  const bool arabic = GameManager::instance->LoadGame().isArabic;
+  if (!scoreGiven_ || Score != scoreShown_ || arabic != arabicGiven_ || TextScore->text != scoreText_) {
+    scoreText_ = NumberLabel::Of(Words::SCORE, ": ", Score);
+    scoreShown_ = Score;
+    arabicGiven_ = arabic;
+    scoreGiven_ = true;
+    TextScore->text = scoreText_;
+  }
 }
 
 void LevelManager::FixedUpdate() {

@@ -99,6 +99,13 @@ class LevelManager : public Component {
 
  private:
   void ScoreProc();
+  // What the coin and score labels were last given, and from what: a label is
+  // composed again only when its number or the language changed, or when
+  // something else wrote over it.
+  bool coinGiven_ = false, scoreGiven_ = false;
+  int coinShown_ = 0, scoreShown_ = 0;
+  bool arabicGiven_ = false;
+  std::string coinText_, scoreText_;
   void PlayerWin();
   void DelayToChangeFirstTimeLose();
   void RequestAds();

@@ -3,8 +3,8 @@
 // sprite frames at a rate; a clip can call a named method of the object's
 // components at one of its frames.
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "render.h"
@@ -67,8 +67,19 @@ class Animator : public Component {
   void OnDisable() override;
 
  private:
-  std::unordered_map<std::string, bool> values_;
-  std::unordered_map<std::string, bool> triggerValues_;
+  // Parameter values by name. An animator declares a handful and reads them
+  // every frame, so a short list searched in order beats hashing each name.
+  class Values {
+   public:
+    bool* Find(const std::string& name);
+    const bool* Find(const std::string& name) const;
+    void Add(const std::string& name, bool v);  // a name already there keeps its value
+    void Set(const std::string& name, bool v);  // added when missing
+   private:
+    std::vector<std::pair<std::string, bool>> list_;
+  };
+  Values values_;
+  Values triggerValues_;
   bool declared_ = false;
   int state_ = -1;
   double clock_ = 0.0;  // seconds of clip played, already multiplied by speed

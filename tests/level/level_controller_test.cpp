@@ -136,6 +136,21 @@ TEST_F(LevelControllerTest, TheScoreIsTheCeilingOfFivePointsPerSecondOfPlay) {
   }
 }
 
+// The labels are composed again only when their numbers change; one written
+// over by anything else still shows its number again on the next frame.
+TEST_F(LevelControllerTest, ALabelWrittenOverShowsItsNumberAgainOnTheNextFrame) {
+  Open(TestRecord().coins(37).text());
+  lm->time = 0.f;
+  tw.Step(2, kStep);
+  ASSERT_EQ(lm->TextScore->text, "Score: 1");
+  lm->TextScore->text = "?";
+  lm->TextCoin->text = "?";
+  tw.Step(1, kStep);
+  EXPECT_EQ(lm->Score, 1);
+  EXPECT_EQ(lm->TextScore->text, "Score: 1");
+  EXPECT_EQ(lm->TextCoin->text, "37");
+}
+
 TEST_F(LevelControllerTest, TheScoreStandsStillBehindAnEndPanelAndWhilePaused) {
   for (const char* stop : {"lose panel", "win panel", "pause"}) {
     SCOPED_TRACE(stop);
