@@ -296,19 +296,36 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
   // The dribble's pushes swing the ball's own speed about his; by the kick
   // it may be either side, so its path is pictured from his.
   const Vec2 dribbled{RunSpeed(), 0.f};
-  Vec3 dir{std::cos(kMaxKickAngle * kDegrees), std::sin(kMaxKickAngle * kDegrees), 0.f};
-  Vec3 hopeful = dir, nearestOver = dir;
-  float nearest = 0.f, bestHope = 0.f, nearestLanding = 0.f;
-  bool found = false, anyHope = false, anyOver = false;
+  const Vec3 steepest{std::cos(kMaxKickAngle * kDegrees), std::sin(kMaxKickAngle * kDegrees), 0.f};
+  Vec3 hopeful = steepest, nearestOver = steepest;
+  float bestHope = 0.f, nearestLanding = 0.f;
+  bool anyHope = false, anyOver = false;
   // The pictured path of each aim, worked out once (it does not hang on the
-  // room asked for over the obstacle).
+  // room asked for over the obstacle) and only when asked.
+  struct Aim {
+    Lob lob;
+    size_t index = 0;
+  };
   std::vector<BallPath::Outcome> pictured;
   std::vector<bool> done;
+  auto outcomeOf = [&](const Aim& a) -> const BallPath::Outcome& {
+    if (a.index >= done.size()) {
+      done.resize(a.index + 1, false);
+      pictured.resize(a.index + 1);
+    }
+    if (!done[a.index]) {
+      pictured[a.index] = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, a.lob.dir, kickDelay), dribbled)));
+      done[a.index] = true;
+    }
+    return pictured[a.index];
+  };
   // With room to spare over the obstacle first; when no such kick leaves the
   // ball playable, a closer shave over it may.
+  std::vector<Aim> over;
   for (const float room : {kClearance, kCloseShave}) {
-    size_t aim = 0;
-    for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f, ++aim) {
+    over.clear();
+    size_t index = 0;
+    for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f, ++index) {
       const Lob lob = LobOver(threat, from, v0, degrees, down, room);
       if (!lob.clears) continue;
       if (room == kClearance && (!anyOver || lob.land < nearestLanding)) {
@@ -316,31 +333,29 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
         nearestLanding = lob.land;
         anyOver = true;
       }
-      if (aim >= done.size()) {
-        done.resize(aim + 1, false);
-        pictured.resize(aim + 1);
+      over.push_back({lob, index});
+    }
+    // The nearest landing that leaves the ball playable: the aims in the
+    // order they come down (the flatter first where two land alike) and
+    // the first playable one.
+    std::vector<Aim> byLanding = over;
+    std::stable_sort(byLanding.begin(), byLanding.end(),
+                     [](const Aim& a, const Aim& b) { return a.lob.land < b.lob.land; });
+    for (const Aim& a : byLanding) {
+      if (Playable(outcomeOf(a))) {
+        playable = true;
+        return a.lob.dir;
       }
-      if (!done[aim]) {
-        pictured[aim] = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, lob.dir, kickDelay), dribbled)));
-        done[aim] = true;
-      }
-      const BallPath::Outcome& oc = pictured[aim];
-      if (Playable(oc)) {
-        if (!found || lob.land < nearest) {
-          dir = lob.dir;
-          nearest = lob.land;
-          found = true;
-        }
-      } else if (float hope = 0.f; Hope(oc, hope) && (!anyHope || hope > bestHope)) {
-        hopeful = lob.dir;
+    }
+    for (const Aim& a : over) {
+      if (float hope = 0.f; Hope(outcomeOf(a), hope) && (!anyHope || hope > bestHope)) {
+        hopeful = a.lob.dir;
         bestHope = hope;
         anyHope = true;
       }
     }
-    if (found) break;
   }
-  playable = found;
-  if (found) return dir;
+  playable = false;
   // None leaves it surely playable: the one likeliest to, or else the
   // nearest landing over the obstacle.
   return anyHope ? hopeful : nearestOver;
