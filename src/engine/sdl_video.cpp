@@ -21,6 +21,7 @@ constexpr int kHeadlessHeight = 720;
 constexpr float kNarrowestAspect = 4.f / 3.f;
 constexpr float kWidestAspect = 21.f / 9.f;
 constexpr int kIconSize = 64;
+constexpr long kHeadlessPumpEvery = 8;  // frames
 
 bool KeyOf(SDL_Scancode sc, Key& out) {
   switch (sc) {
@@ -96,6 +97,22 @@ struct SdlVideo::Impl {
   bool controllersUp = false;
   std::unique_ptr<SdlControllers> controllers;
   bool focused = true;
+  long headlessPolls = 0;
+
+  // The next event queued for the game. In a window, or with pads, SDL's
+  // sources are pumped for every one. With no window and no pads nothing arrives but
+  // a quit: one posted to the queue (read at once) or a Ctrl-C or kill, which
+  // SDL only turns into a quit when pumped. Pumping cost more than the rest
+  // of the app's own frame together, so a headless run pumps once every
+  // kHeadlessPumpEvery frames and a signal ends it that many frames later at
+  // most; posted events are read on the frame they were posted.
+  bool NextEvent(SDL_Event& e, bool quiet) {
+    if (!quiet) return SDL_PollEvent(&e) != 0;
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  }
+  void PumpHeadless() {
+    if (headlessPolls++ % kHeadlessPumpEvery == 0) SDL_PumpEvents();
+  }
 
   ~Impl() {
     controllers.reset();
@@ -243,8 +260,10 @@ bool SdlVideo::PollEvents(World& w) {
   Impl& m = *impl_;
   Input& in = w.input();
   bool open = true;
+  const bool quiet = headless_ && !m.controllersUp;
+  if (quiet) m.PumpHeadless();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (m.NextEvent(e, quiet)) {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:

@@ -1,6 +1,7 @@
 // SDL events as the game sees them: keys, the left mouse button as the
 // pointer, fingers as touches (the first also as the pointer), y upwards.
 #include <SDL.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 
 #include "engine/sdl_controller.h"
@@ -212,6 +213,32 @@ TEST_F(SdlInputTest, QuitEndsTheRun) {
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
   EXPECT_FALSE(Poll());
+}
+
+// Headless, SDL is asked for signals only every few frames: a Ctrl-C must
+// still end the run soon after, and no frame before it may end it.
+TEST(SdlHeadlessTest, ACtrlCEndsAHeadlessRunWithinAFewFrames) {
+  std::string error;
+  VideoOptions o;
+  o.headless = true;
+  o.controllers = false;  // as a headless run of the game opens it
+  auto video = SdlVideo::Create(o, &error);
+  ASSERT_TRUE(video) << error;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  TestWorld tw;
+  auto Poll = [&] {
+    tw.input().BeginFrame();
+    return video->PollEvents(tw.world());
+  };
+  struct sigaction now {};
+  ASSERT_EQ(sigaction(SIGINT, nullptr, &now), 0);
+  ASSERT_NE(now.sa_handler, SIG_DFL) << "SDL turns Ctrl-C into a quit";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Poll());
+  raise(SIGINT);
+  int frames = 0;
+  while (frames < 20 && Poll()) ++frames;
+  EXPECT_LT(frames, 20) << "the quit was never seen";
+  EXPECT_LE(frames, 8);
 }
 
 }  // namespace
