@@ -306,18 +306,27 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
     Lob lob;
     size_t index = 0;
   };
+  // Whether it leaves the ball playable is kept with it too: an aim that
+  // clears with room to spare is weighed again for a closer shave.
   std::vector<BallPath::Outcome> pictured;
   std::vector<bool> done;
+  std::vector<signed char> playableAt;  // -1 not asked yet, else the answer
   auto outcomeOf = [&](const Aim& a) -> const BallPath::Outcome& {
     if (a.index >= done.size()) {
       done.resize(a.index + 1, false);
       pictured.resize(a.index + 1);
+      playableAt.resize(a.index + 1, -1);
     }
     if (!done[a.index]) {
       pictured[a.index] = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, a.lob.dir, kickDelay), dribbled)));
       done[a.index] = true;
     }
     return pictured[a.index];
+  };
+  auto playableOf = [&](const Aim& a) {
+    const BallPath::Outcome& o = outcomeOf(a);
+    if (playableAt[a.index] < 0) playableAt[a.index] = Playable(o) ? 1 : 0;
+    return playableAt[a.index] == 1;
   };
   // With room to spare over the obstacle first; when no such kick leaves the
   // ball playable, a closer shave over it may.
@@ -342,7 +351,7 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
     std::stable_sort(byLanding.begin(), byLanding.end(),
                      [](const Aim& a, const Aim& b) { return a.lob.land < b.lob.land; });
     for (const Aim& a : byLanding) {
-      if (Playable(outcomeOf(a))) {
+      if (playableOf(a)) {
         playable = true;
         return a.lob.dir;
       }

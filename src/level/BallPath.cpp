@@ -172,9 +172,10 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     b.y = ny;
     // (Those farther along the track than any coin's reach, and a unit more
     // for the sums' rounding, cannot be touched.)
-    // Nor, below or above them all (rolling on the ground, say), any of them.
+    // Nor, below or above them all (rolling on the ground, say), any of them;
+    // and a kick with no coins set looks for none.
     const float coinReach = r + widestCoin + 1.f;
-    if (b.y + coinReach >= lowestCoin && b.y - coinReach <= highestCoin) {
+    if (coinCount > 0 && b.y + coinReach >= lowestCoin && b.y - coinReach <= highestCoin) {
       const float from = b.x - coinReach;
       while (firstCoin > 0 && !(coins[firstCoin - 1].x < from)) --firstCoin;
       while (firstCoin < coinCount && coins[firstCoin].x < from) ++firstCoin;
