@@ -310,21 +310,24 @@ void World::WorkOutFrameHooks(GameObject& o, uint64_t layout) {
 World::HookedObjects& World::HookedBy(unsigned hook) {
   HookedObjects& h = hooked_[hook == Component::kFixedUpdate ? 0 : hook == Component::kUpdate ? 1 : 2];
   if (h.at == layout_ && h.count == objects_.size()) return h;
-  h.indices.clear();
+  h.calls.clear();
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
     WorkOutFrameHooks(o, layout_);
-    if (o.frameHooks_ & hook) h.indices.push_back(i);
+    if (!(o.frameHooks_ & hook)) continue;
+    for (size_t k = 0; k < o.components_.size(); ++k)
+      if (o.components_[k]->hooks_ & hook) h.calls.push_back({i, k});
   }
   h.at = layout_;
   h.count = objects_.size();
   return h;
 }
 
+// Components `from` up to `to` of `o`, as they stand now, until the object
+// is being destroyed.
 template <class F>
-void World::RunHooksOf(GameObject& o, unsigned hook, F& f) {
-  const size_t m = o.components_.size();
-  for (size_t k = 0; k < m && !o.destroying_; ++k) {
+void World::RunHooksOf(GameObject& o, unsigned hook, F& f, size_t from, size_t to) {
+  for (size_t k = from; k < to && !o.destroying_; ++k) {
     Component* c = o.components_[k].get();
     if (!c->live_ || !c->started_ || c->destroyed_) continue;
     if (c->hooks_ & hook) f(*c);
@@ -332,21 +335,26 @@ void World::RunHooksOf(GameObject& o, unsigned hook, F& f) {
 }
 
 // Each object present when the loop starts, in the world's order, has the
-// hook called on its live components. Objects without the hook are passed
-// over by the list; once a hook changes what the world holds, the rest are
-// looked at one by one as they now stand.
+// hook called on its live components. Components without the hook are
+// passed over by the list; once a hook changes what the world holds, the
+// rest of that object's components (as many as it had when its turn came)
+// and then the objects after it are looked at one by one as they now stand.
 template <class F>
 void World::ForEachLive(unsigned hook, F&& f) {
   const size_t n = objects_.size();
   const uint64_t layout = layout_;
   size_t next = n;
   const HookedObjects& hooked = HookedBy(hook);
-  for (size_t j = 0; j < hooked.indices.size(); ++j) {
-    const size_t i = hooked.indices[j];
-    GameObject& o = *objects_[i];
-    if (!o.destroying_) RunHooksOf(o, hook, f);
+  for (size_t j = 0; j < hooked.calls.size(); ++j) {
+    const HookedObjects::Call call = hooked.calls[j];
+    GameObject& o = *objects_[call.object];
+    if (o.destroying_) continue;
+    const size_t had = o.components_.size();
+    Component& c = *o.components_[call.component];
+    if (c.live_ && c.started_ && !c.destroyed_) f(c);
     if (layout_ != layout) {
-      next = i + 1;
+      RunHooksOf(o, hook, f, call.component + 1, had);
+      next = call.object + 1;
       break;
     }
   }
@@ -354,7 +362,7 @@ void World::ForEachLive(unsigned hook, F&& f) {
     GameObject& o = *objects_[i];
     if (o.destroying_) continue;
     WorkOutFrameHooks(o, layout_);
-    if (o.frameHooks_ & hook) RunHooksOf(o, hook, f);
+    if (o.frameHooks_ & hook) RunHooksOf(o, hook, f, 0, o.components_.size());
   }
 }
 

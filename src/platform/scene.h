@@ -401,14 +401,19 @@ class World {
   template <class F>
   void ForEachLive(unsigned hook, F&& f);
   template <class F>
-  static void RunHooksOf(GameObject& o, unsigned hook, F& f);
+  static void RunHooksOf(GameObject& o, unsigned hook, F& f, size_t from, size_t to);
   static void WorkOutFrameHooks(GameObject& o, uint64_t layout);
-  // Where in objects_ the objects with a frame hook stand, in the world's
-  // order, as of layout version `at` (one list per hook).
+  // The components with a frame hook, as where their object stands in
+  // objects_ and where they stand on it, in the world's order, as of layout
+  // version `at` (one list per hook). While the layout holds, no object or
+  // component has come or gone, so every place still names the same one.
   struct HookedObjects {
     uint64_t at = ~uint64_t{0};
     size_t count = 0;  // objects_.size() then
-    std::vector<size_t> indices;
+    struct Call {
+      size_t object, component;
+    };
+    std::vector<Call> calls;
   };
   HookedObjects& HookedBy(unsigned hook);
   HookedObjects hooked_[3];

@@ -81,6 +81,42 @@ TEST_F(WorldTest, EveryFrameHookAClassHasIsCalledWhereverItComesFrom) {
                                                  "U.LateUpdate"}));
 }
 
+// A hook that changes what the world holds: the rest of its own object, and
+// the objects after it, still have theirs called in the same frame.
+class Grower : public Component {
+  DD_COMPONENT(Grower)
+ protected:
+  void Update() override {
+    HookLog().push_back(gameObject().name() + ".Grow");
+    if (!grown_) gameObject().AddComponent<Marked>();
+    grown_ = true;
+  }
+  bool grown_ = false;
+};
+void Grower::Describe(ClassBuilder<Grower>&) {}
+
+TEST_F(WorldTest, HooksFollowComponentsThatComeAndGoOnAnObject) {
+  World& w = tw.world();
+  GameObject& m = w.CreateObject("M");
+  Grower& grower = m.AddComponent<Grower>();
+  m.AddComponent<Marked>();
+  m.AddComponent<Steady>();
+  w.CreateObject("N").AddComponent<Steady>();
+  HookLog().clear();
+  tw.Step(1, 0.02f);  // the grower adds a component on its first Update
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"M.Grow", "M.Update", "N.Update"}));
+  HookLog().clear();
+  tw.Step(1, 0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"M.Grow", "M.Update", "N.Update"}));
+  // With the first component gone, every other one stands one place earlier.
+  w.Destroy(grower);
+  tw.Step(1, 0.02f);
+  HookLog().clear();
+  m.AddComponent<Unlisted>();
+  tw.Step(1, 0.02f);
+  EXPECT_EQ(HookLog(), (std::vector<std::string>{"M.FixedUpdate", "M.Update", "M.Update", "N.Update", "M.LateUpdate"}));
+}
+
 TEST_F(WorldTest, TheLayoutVersionMovesWithObjectsComponentsAndTagsOnly) {
   World& w = tw.world();
   GameObject& a = w.CreateObject("A");
