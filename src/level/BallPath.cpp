@@ -12,6 +12,7 @@ constexpr float kFootTouch = 1.5f;    // from the foot's centre to the ball's ed
 constexpr float kBackOfHim = 1.3f;    // from his position to his back
 constexpr float kSettle = 0.3f;       // seconds after the kick before the ball can come down on him
 constexpr float kStackedTogether = 1.f;
+constexpr float kFaceSlack = 1e-3f;  // a ball this little past a face still meets it
 constexpr float kStackFall = 0.6f;    // seconds a barrel left standing on nothing takes to come down     // boxes whose near edges are this close stand as one
 }  // namespace
 
@@ -24,6 +25,13 @@ void BallPath::Set(const Runner& runner, std::vector<Box> track) {
     highestTop_ = k == 0 ? track_[k].top : std::max(highestTop_, track_[k].top);
   }
   ceiling_ = std::max(runner_.groundTop, highestTop_);
+  faces_.clear();
+  anyMoving_ = false;
+  for (const Box& b : track_) {
+    anyMoving_ = anyMoving_ || b.vx != 0.f;
+    faces_.push_back({b.left, b.left + kFaceSlack});
+  }
+  std::sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) { return a.left < b.left; });
 }
 
 // Kept in order along the track, so each step looks only at the coins the
@@ -51,6 +59,17 @@ float BallPath::GroundUnder(float x, float bottom, const std::vector<char>& gone
     if (!gone[k] && x >= b.left && x <= b.right && b.top <= bottom + kOverTop) ground = std::max(ground, b.top);
   }
   return ground;
+}
+
+// Whether the face of some still box lies where a step takes the ball's
+// front, from `front` to `nextFront`: not yet past it, as the step's test
+// has it, and reached. `first` is the first face the front is not past,
+// moved on or back from the last step's; the faces are in order, so when
+// that one is not reached, none is.
+inline bool BallPath::NearFace(const Face* faces, size_t count, float front, float nextFront, size_t& first) {
+  while (first > 0 && !(front > faces[first - 1].slack)) --first;
+  while (first < count && front > faces[first].slack) ++first;
+  return first < count && !(nextFront <= faces[first].left);
 }
 
 // The world's order in one step: gravity, then the drags, then the contacts,
@@ -89,6 +108,11 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
   // behind the ball, as a search of the sorted row would find it; moved on
   // or back from the last step's.
   size_t firstCoin = 0;
+  // The same for the faces: the first the ball's front is not yet past.
+  const Face* const faces = faces_.data();
+  const size_t faceCount = faces_.size();
+  const bool anyMoving = anyMoving_;
+  size_t nearFace = 0;
   auto finish = [&]() {
     out.x = endX;
     out.vx = endVx;
@@ -111,14 +135,14 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     float nx = b.x + b.vx * h;
     float ny = b.y + b.vy * h;
     // What it runs into along the track (nothing, while it flies above the
-    // highest top).
-    const bool low = ny - r < lowLine;
+    // highest top, or while no box moves and no face is within the step).
+    const bool low = ny - r < lowLine && (anyMoving || NearFace(faces, faceCount, b.x + r, nx + r, nearFace));
     for (size_t k = 0; low && k < boxes; ++k) {
       const Box& box = track[k];
       const float left = box.left + box.vx * t, wasLeft = box.left + box.vx * (t - h);
       // Not reached yet or already past its face (most of the track, most
       // steps), gone, or passing over it.
-      if (nx + r <= left || b.x + r > wasLeft + 1e-3f || gone[k] || ny - r >= box.top - kOverTop) continue;
+      if (nx + r <= left || b.x + r > wasLeft + kFaceSlack || gone[k] || ny - r >= box.top - kOverTop) continue;
       // Whatever way the ball meets an enemy, it is lost to the runner: he
       // drives a rolling ball back, and a kicked one that knocks him out
       // flies off his blast.

@@ -99,6 +99,8 @@ class BallPath {
   float GroundUnder(float x, float bottom, const std::vector<char>& gone) const;
   void ListAhead(Outcome& out, const std::vector<char>& gone) const;
   bool SetsOff(size_t k, float runnerX, std::vector<char>& gone, Outcome& out) const;
+  struct Face;
+  static bool NearFace(const Face* faces, size_t count, float front, float nextFront, size_t& first);
 
   Runner runner_;
   std::vector<Box> track_;
@@ -108,6 +110,14 @@ class BallPath {
   // The lowest and highest tops of the track (the ground's, with nothing on it).
   float lowestTop_ = 0.f, highestTop_ = 0.f;
   float ceiling_ = 0.f;  // the highest of the ground and every top
+  // The faces of the still boxes, nearest first, each with the slack a ball
+  // may be past it by and still meet it; none of them is looked at in a step
+  // unless one lies between where the ball was and where it gets to.
+  struct Face {
+    float left = 0.f, slack = 0.f;
+  };
+  std::vector<Face> faces_;
+  bool anyMoving_ = false;  // an enemy runs along: every box is looked at each step
 };
 
 }  // namespace dd

@@ -257,5 +257,55 @@ TEST_F(BallPathTest, APictureLetStopEarlyEndsAsTheWholeOneWheneverThatOneIsWante
   EXPECT_GT(stoppedEarly, 0) << "the rows let some pictures stop early";
 }
 
+// A step looks only at the faces the ball reaches in it, while nothing on the
+// track moves. The same kicks pictured with a runner far down the track (then
+// every face is looked at every step) must end the same way: balls stopped
+// dead at a face and left pushing into it, balls bouncing back off a bag once
+// the kick has worn off and rolling in again, barrels standing just in front
+// of a bag or on top of it.
+TEST_F(BallPathTest, ABallLookingOnlyAtTheFacesNearItMeetsWhatALookAtEveryFaceMeets) {
+  BallPath::Box farOff{5000.f, 5002.8f, kGround};  // never reached, but it moves
+  farOff.enemy = true;
+  farOff.vx = -1e-3f;
+  int met = 0;
+  for (float at : {12.f, 30.f, 55.f}) {
+    for (float gap : {0.f, 0.0004f, 0.002f, 0.05f, 0.3f, 2.f}) {
+      BallPath::Box barrel = Shipped("Barrel", at - gap, true), onTop = barrel;
+      onTop.top += barrel.top - kGround;
+      const std::vector<BallPath::Box> tracks[] = {
+          {Shipped("bag", at), Shipped("bag", at + 40.f)},
+          {Shipped("bag", at), barrel},
+          {barrel, Shipped("bag", at)},
+          {barrel, onTop, Shipped("bag", at + 25.f)},
+      };
+      for (const std::vector<BallPath::Box>& track : tracks) {
+        for (float bounce : {ball.bounciness, 0.5f, 0.8f}) {
+          for (float degrees = 0.f; degrees <= 80.f; degrees += 4.f) {
+            SCOPED_TRACE("at " + std::to_string(at) + ", gap " + std::to_string(gap) + ", bounce " +
+                         std::to_string(bounce) + ", " + std::to_string(degrees) + " degrees");
+            BallPath still, looked;
+            still.Set(runner, track);
+            std::vector<BallPath::Box> withFar = track;
+            withFar.push_back(farOff);
+            looked.Set(runner, withFar);
+            BallPath::Ball b = Kicked(degrees);
+            b.bounciness = bounce;
+            for (float kickedFor : {1.f, 0.f}) for (float spin : {0.f, -40.f}) {
+              b.kickedFor = kickedFor;
+              b.spin = spin;
+              const BallPath::Outcome a = still.Picture(b), every = looked.Picture(b);
+              ExpectSameEnd(a, every);
+              EXPECT_EQ(a.vx, every.vx);
+              EXPECT_EQ(a.blastSpeed, every.blastSpeed);
+              met += a.blewUp || !a.ahead.empty();
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(met, 0) << "some kicks meet what stands there";
+}
+
 }  // namespace
 }  // namespace dd::test
