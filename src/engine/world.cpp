@@ -350,8 +350,7 @@ void World::ForEachLive(unsigned hook, F&& f) {
     GameObject& o = *objects_[call.object];
     if (o.destroying_) continue;
     const size_t had = o.components_.size();
-    Component& c = *o.components_[call.component];
-    if (c.live_ && c.started_ && !c.destroyed_) f(c);
+    RunHooksOf(o, hook, f, call.component, call.component + 1);
     if (layout_ != layout) {
       RunHooksOf(o, hook, f, call.component + 1, had);
       next = call.object + 1;

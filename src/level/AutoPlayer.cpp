@@ -300,33 +300,33 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
   Vec3 hopeful = steepest, nearestOver = steepest;
   float bestHope = 0.f, nearestLanding = 0.f;
   bool anyHope = false, anyOver = false;
-  // The pictured path of each aim, worked out once (it does not hang on the
-  // room asked for over the obstacle) and only when asked.
   struct Aim {
     Lob lob;
     size_t index = 0;
   };
-  // Whether it leaves the ball playable is kept with it too: an aim that
-  // clears with room to spare is weighed again for a closer shave.
-  std::vector<BallPath::Outcome> pictured;
-  std::vector<bool> done;
-  std::vector<signed char> playableAt;  // -1 not asked yet, else the answer
-  auto outcomeOf = [&](const Aim& a) -> const BallPath::Outcome& {
-    if (a.index >= done.size()) {
-      done.resize(a.index + 1, false);
-      pictured.resize(a.index + 1);
-      playableAt.resize(a.index + 1, -1);
+  // The pictured path of each aim, worked out once (it does not hang on the
+  // room asked for over the obstacle) and only when asked; whether it leaves
+  // the ball playable is kept with it, since an aim that clears with room to
+  // spare is weighed again for a closer shave.
+  struct Weighed {
+    bool pictured = false;
+    signed char playable = -1;  // not asked yet, else the answer
+    BallPath::Outcome outcome;
+  };
+  std::vector<Weighed> weighed;
+  auto weigh = [&](const Aim& a) -> Weighed& {
+    if (a.index >= weighed.size()) weighed.resize(a.index + 1);
+    Weighed& w = weighed[a.index];
+    if (!w.pictured) {
+      w.outcome = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, a.lob.dir, kickDelay), dribbled)));
+      w.pictured = true;
     }
-    if (!done[a.index]) {
-      pictured[a.index] = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, a.lob.dir, kickDelay), dribbled)));
-      done[a.index] = true;
-    }
-    return pictured[a.index];
+    return w;
   };
   auto playableOf = [&](const Aim& a) {
-    const BallPath::Outcome& o = outcomeOf(a);
-    if (playableAt[a.index] < 0) playableAt[a.index] = Playable(o) ? 1 : 0;
-    return playableAt[a.index] == 1;
+    Weighed& w = weigh(a);
+    if (w.playable < 0) w.playable = Playable(w.outcome) ? 1 : 0;
+    return w.playable == 1;
   };
   // With room to spare over the obstacle first; when no such kick leaves the
   // ball playable, a closer shave over it may.
@@ -357,7 +357,7 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
       }
     }
     for (const Aim& a : over) {
-      if (float hope = 0.f; Hope(outcomeOf(a), hope) && (!anyHope || hope > bestHope)) {
+      if (float hope = 0.f; Hope(weigh(a).outcome, hope) && (!anyHope || hope > bestHope)) {
         hopeful = a.lob.dir;
         bestHope = hope;
         anyHope = true;

@@ -174,23 +174,12 @@ void LevelManager::LateUpdate() { ScoreProc(); }
 // Five points a second of play; nothing counts behind an end panel, and a
 // paused game (time scale 0) adds no time.
 void LevelManager::ScoreProc() {
-  if (!coinGiven_ || Coin != coinShown_ || TextCoin->text != coinText_) {
-    coinText_ = std::to_string(Coin);
-    coinShown_ = Coin;
-    coinGiven_ = true;
-    TextCoin->text = coinText_;
-  }
+  coinShown_.Show(TextCoin->text, Coin, false, [&] { return std::to_string(Coin); });
   if (Shown(PanelLose) || Shown(PanelWin)) return;
   time += world().time().deltaTime;
   Score = static_cast<int>(std::ceil(time * kPointsPerSecond));
   const bool arabic = GameManager::instance->LoadGame().isArabic;
-  if (!scoreGiven_ || Score != scoreShown_ || arabic != arabicGiven_ || TextScore->text != scoreText_) {
-    scoreText_ = NumberLabel::Of(Words::SCORE, ": ", Score);
-    scoreShown_ = Score;
-    arabicGiven_ = arabic;
-    scoreGiven_ = true;
-    TextScore->text = scoreText_;
-  }
+  scoreShown_.Show(TextScore->text, Score, arabic, [&] { return NumberLabel::Of(Words::SCORE, ": ", Score); });
 }
 
 void LevelManager::FixedUpdate() {

@@ -99,13 +99,25 @@ class LevelManager : public Component {
 
  private:
   void ScoreProc();
-  // What the coin and score labels were last given, and from what: a label is
-  // composed again only when its number or the language changed, or when
-  // something else wrote over it.
-  bool coinGiven_ = false, scoreGiven_ = false;
-  int coinShown_ = 0, scoreShown_ = 0;
-  bool arabicGiven_ = false;
-  std::string coinText_, scoreText_;
+  // What a number label was last given, and from what: it is composed again
+  // only when its number or the language changed, or when something else
+  // wrote over it.
+  struct ShownNumber {
+    bool given = false;
+    int number = 0;
+    bool arabic = false;
+    std::string text;
+    template <class Compose>
+    void Show(std::string& label, int n, bool inArabic, Compose compose) {
+      if (given && n == number && inArabic == arabic && label == text) return;
+      text = compose();
+      number = n;
+      arabic = inArabic;
+      given = true;
+      label = text;
+    }
+  };
+  ShownNumber coinShown_, scoreShown_;
   void PlayerWin();
   void DelayToChangeFirstTimeLose();
   void RequestAds();
