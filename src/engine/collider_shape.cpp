@@ -44,6 +44,7 @@ void ColliderInputs::Take(const Collider2D& c, ColliderInputs& out) {
   out.size = Vec2{};
   out.radius = 0.f;
   out.points.clear();
+  out.pointsHaveNaN = false;
   if (auto* circle = ComponentCast<CircleCollider2D>(&c)) {
     out.kind = 1;
     out.radius = circle->radius;
@@ -53,25 +54,11 @@ void ColliderInputs::Take(const Collider2D& c, ColliderInputs& out) {
   } else if (auto* poly = ComponentCast<PolygonCollider2D>(&c)) {
     out.kind = 3;
     out.points = poly->points;
+    out.pointsHaveNaN = std::any_of(out.points.begin(), out.points.end(),
+                                    [](Vec2 p) { return std::isnan(p.x) || std::isnan(p.y); });
   } else {
     out.kind = 0;
   }
-}
-
-bool ColliderInputs::HeldBy(const Collider2D& c) const {
-  if (!(offset == c.offset)) return false;
-  switch (kind) {
-    case 1: return radius == static_cast<const CircleCollider2D&>(c).radius;
-    case 2: return size == static_cast<const BoxCollider2D&>(c).size;
-    case 3: return points == static_cast<const PolygonCollider2D&>(c).points;
-    default: return true;
-  }
-}
-
-uint64_t PoseVersion(const Transform& colliderObject, const Transform* bodyObject) {
-  uint64_t v = 0;
-  for (const Transform* t = &colliderObject; t && t != bodyObject; t = t->parent()) v = std::max(v, t->ownVersion());
-  return v;
 }
 
 float AngleAboutZ(Quat q) { return 2.f * std::atan2(q.z, q.w); }

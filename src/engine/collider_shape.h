@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,21 +58,50 @@ struct ColliderInputs {
   Vec2 offset, size;
   float radius = 0.f;
   std::vector<Vec2> points;
+  bool pointsHaveNaN = false;  // a NaN corner never equals itself, bit for bit or not
   static void Take(const Collider2D& c, ColliderInputs& out);
   // Whether `c`, the collider these were taken from, still holds them: the
   // same answer as taking them again and comparing, without the copy (a
-  // collider's class, and so its kind, never changes).
-  bool HeldBy(const Collider2D& c) const;
+  // collider's class, and so its kind, never changes). Asked of every
+  // collider at every step, so it is answered here inline.
+  bool HeldBy(const Collider2D& c) const {
+    if (!(offset == c.offset)) return false;
+    switch (kind) {
+      case 1: return radius == static_cast<const CircleCollider2D&>(c).radius;
+      case 2: return size == static_cast<const BoxCollider2D&>(c).size;
+      case 3: return SamePoints(static_cast<const PolygonCollider2D&>(c).points);
+      default: return true;
+    }
+  }
   bool operator==(const ColliderInputs& o) const {
     return kind == o.kind && offset == o.offset && size == o.size && radius == o.radius && points == o.points;
   }
   bool operator!=(const ColliderInputs& o) const { return !(*this == o); }
+
+ private:
+  // Corners equal bit for bit are equal corners when none is a NaN; only
+  // corners whose bits differ (a -0 for a 0, or a real change) are compared
+  // one by one.
+  bool SamePoints(const std::vector<Vec2>& now) const {
+    if (now.size() != points.size()) return false;
+    if (points.empty()) return true;
+    if (!pointsHaveNaN && std::memcmp(now.data(), points.data(), points.size() * sizeof(Vec2)) == 0) return true;
+    return std::equal(points.begin(), points.end(), now.begin());
+  }
 };
 
 // The newest own version of the transforms from `colliderObject` up to, but
-// not including, `bodyObject`: what PoseOnBody reads has not changed while
+// not including, `bodyObject` (all the way up when it is null, which is
+// `colliderObject.version()`): what PoseOnBody reads has not changed while
 // this has not.
-uint64_t PoseVersion(const Transform& colliderObject, const Transform* bodyObject);
+inline uint64_t PoseVersion(const Transform& colliderObject, const Transform* bodyObject) {
+  uint64_t v = 0;
+  for (const Transform* t = &colliderObject; t && t != bodyObject; t = t->parent()) v = std::max(v, t->ownVersion());
+  return v;
+}
+
+// `t.version()`, answered inline for the physics' checks at every step.
+inline uint64_t VersionOf(const Transform& t) { return PoseVersion(t, nullptr); }
 
 // Where a collider's object sits on the object of `body`: the local
 // placements between them, composed. Exact for unchanged local placements,

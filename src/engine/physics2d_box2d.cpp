@@ -114,7 +114,7 @@ void Box2DPhysics::PrepareBodies() {
 // The game moved the object since the last step: the body jumps there.
 void Box2DPhysics::PushTransform(BodyRec& r) {
   Transform& t = r.rb->transform();
-  const uint64_t version = t.version();
+  const uint64_t version = VersionOf(t);
   if (version == r.rb->syncedVersion_) return;
   const Vec3 p = t.position();
   const float angle = AngleAboutZ(t.rotation());
@@ -130,10 +130,15 @@ float Box2DPhysics::GravityScaleOf(const BodyRec& r) const {
 }
 
 void Box2DPhysics::ApplySettings(BodyRec& r) {
-  Rigidbody2D& rb = *r.rb;
+  const Rigidbody2D& rb = *r.rb;
   if (r.settled && !r.massDirty && rb.bodyType == r.type && rb.constraints == r.constraints &&
       rb.gravityScale == r.gravityScale && rb.bullet == r.bullet && rb.mass == r.mass)
     return;
+  ApplyChangedSettings(r);
+}
+
+void Box2DPhysics::ApplyChangedSettings(BodyRec& r) {
+  Rigidbody2D& rb = *r.rb;
   b2Body& b = *r.body;
   const b2BodyType type = ToB2(rb.bodyType);
   if (b.GetType() != type) {
@@ -254,14 +259,19 @@ void Box2DPhysics::ResolveAll() {
 // fixture, its material and where it stands all hold, and there is nothing
 // to do for them (the same answer Resolve would come to, found cheaply).
 bool Box2DPhysics::Holds(const ColliderRec& r) const {
+  // What the record alone can tell comes first; the collider and its object
+  // are looked at only then.
+  if (!r.built || !r.fixture || r.bodiesVersion != bodiesVersion_ ||
+      r.hierarchyVersion != Transform::hierarchyVersion())
+    return false;
   const Collider2D& c = *r.collider;
-  if (!r.built || !r.fixture || c.gameObject().isDestroying() || !c.isActiveAndEnabled()) return false;
-  if (r.bodiesVersion != bodiesVersion_ || r.hierarchyVersion != Transform::hierarchyVersion()) return false;
+  if (!c.isActiveAndEnabled() || c.gameObject().isDestroying()) return false;
   if (!(c.friction == r.friction && c.bounciness == r.bounciness && c.isTrigger == r.trigger &&
         c.density == r.density))
     return false;
-  if (r.attached ? r.poseVersion != PoseVersion(c.transform(), &r.attached->rb->transform())
-                 : r.staticVersion != c.transform().version())
+  const Transform& t = c.transform();
+  if (r.attached ? r.poseVersion != PoseVersion(t, &r.attached->rb->transform())
+                 : r.staticVersion != VersionOf(t))
     return false;
   return r.inputs.HeldBy(c);
 }
@@ -618,7 +628,7 @@ void Box2DPhysics::WriteBack() {
       r->syncedAngle = angle;
     }
   }
-  for (auto& [depth, r] : moving) r->rb->syncedVersion_ = r->rb->transform().version();
+  for (auto& [depth, r] : moving) r->rb->syncedVersion_ = VersionOf(r->rb->transform());
 }
 
 bool Box2DPhysics::TakesPart(const Collider2D& c) {

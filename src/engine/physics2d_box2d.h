@@ -81,7 +81,10 @@ class Box2DPhysics final : public Physics2D {
   // ---- before the step
   void PrepareBodies();
   void PushTransform(BodyRec& r);
-  void ApplySettings(BodyRec& r);
+  // Returns at once while nothing of the body's settings changed; the
+  // changes themselves go through ApplyChangedSettings.
+  inline void ApplySettings(BodyRec& r);
+  void ApplyChangedSettings(BodyRec& r);
   void ApplyMass(BodyRec& r);
   static float DampingFor(float drag, float h);
   void ApplyDamping(BodyRec& r, float h);
