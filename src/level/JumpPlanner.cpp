@@ -44,13 +44,15 @@ void JumpPlanner::Place() {
   reachHits_ = placed_;  // all of it, until a question tells what is in reach
   reachStands_ = stands_;
   lastHit_ = 1 << 30;
+  firstHit_ = 0;
 }
 
 // His x at a step lies between where a run without a jump takes him and where
 // one with every jump's push takes him, give or take the sums' own rounding.
-// A box he cannot reach at any step of the picture answers "no" to both step
-// tests, so they leave it out; past the last step at which anything is within
-// his reach, nothing can stop him. Worked out for each question (a few sums
+// A box answers "no" to both step tests at every step outside the steps at
+// which he may reach it, so they look at it only within those; one he cannot
+// reach at any step of the picture is left out, and past the last step at
+// which anything is within his reach, nothing can stop him. Worked out for each question (a few sums
 // a box), so it always fits the picture and the jumps asked for.
 void JumpPlanner::Schedule(int jumps) {
   const double run = static_cast<double>(runner_.vx) * runner_.step;
@@ -78,12 +80,17 @@ void JumpPlanner::Schedule(int jumps) {
   reachHits_.clear();
   reachStands_.clear();
   lastHit_ = -1;
+  firstHit_ = 1 << 30;
   for (const Placed& b : placed_) {
     int first = 0, last = 0;
     window(b, first, last);
     if (first > last) continue;
-    reachHits_.push_back(b);
-    if (b.standOn) reachStands_.push_back(b);
+    firstHit_ = std::min(firstHit_, first);
+    Placed inReach = b;
+    inReach.first = first;
+    inReach.last = last;
+    reachHits_.push_back(inReach);
+    if (b.standOn) reachStands_.push_back(inReach);
     lastHit_ = std::max(lastHit_, last);
   }
 }
@@ -112,15 +119,18 @@ int JumpPlanner::AirSteps() const {
   return n;
 }
 
-// Both tests look at every box without stopping early or branching on it:
-// the runner's path through a picture is a chain of steps, each waiting on
-// the last, and a guessed branch that goes wrong costs more than the sums.
+// Both tests look at every box within reach at the step without stopping
+// early or branching on what they find: the runner's path through a picture
+// is a chain of steps, each waiting on the last, and a guessed branch that
+// goes wrong costs more than the sums. Whether a box is within reach at a
+// step changes only a few times over a picture, so that branch is a cheap one.
 inline float JumpPlanner::SupportUnder(const State& s, float fromBottom) const {
   float support = runner_.groundTop;
   const float t = static_cast<float>(s.stepIndex) * runner_.step;
   const float reach = fromBottom + kStepUp;
   const float front = s.x + runner_.right, back = s.x + runner_.left;
   for (const Placed& b : reachStands_) {
+    if (s.stepIndex < b.first || s.stepIndex > b.last) continue;
     const float left = b.left + b.vx * t, right = b.right + b.vx * t;
     const bool under = !(b.top > reach) & (front > left) & (back < right);
     support = under ? std::max(support, b.top) : support;
@@ -134,6 +144,7 @@ inline bool JumpPlanner::Hits(const State& s) const {
   const float bottom = s.y - runner_.below, top = s.y + runner_.above;
   bool hit = false;
   for (const Placed& b : reachHits_) {
+    if (s.stepIndex < b.first || s.stepIndex > b.last) continue;
     const bool onOrAbove = b.standOn & (bottom >= b.standTop);
     const float bl = b.left + b.vx * t - kMargin, br = b.right + b.vx * t + kMargin;
     hit |= !onOrAbove & (right > bl) & (left < br) & (bottom < b.topClear) & (top > b.bottomClear);
@@ -143,7 +154,10 @@ inline bool JumpPlanner::Hits(const State& s) const {
 
 // The world's order in one step: the run sets his speed and his gravity by
 // his height, then the step adds gravity (and a jump's push) and moves him.
-bool JumpPlanner::Advance(State& state, bool jump) const {
+// Before the first step at which anything is within reach, the ground is all
+// there is under him and nothing can stop him. Built into each loop that
+// steps, so the state stays in registers from step to step.
+[[gnu::always_inline]] inline bool JumpPlanner::Advance(State& state, bool jump) const {
   State s = state;  // worked on in place of the caller's, which nothing else can touch meanwhile
   const float fall = s.y < runner_.scaleHeight ? fallLow_ : fallHigh_;
   const float dt = runner_.step;
@@ -161,7 +175,8 @@ bool JumpPlanner::Advance(State& state, bool jump) const {
   s.x += vx * dt;
   s.y += s.vy * dt;
   ++s.stepIndex;
-  const float support = SupportUnder(s, fromBottom);
+  const bool near = s.stepIndex >= firstHit_;
+  const float support = near ? SupportUnder(s, fromBottom) : runner_.groundTop;
   if (s.y - runner_.below <= support) {
     s.y = support + runner_.below;
     s.vy = 0.f;
@@ -170,7 +185,7 @@ bool JumpPlanner::Advance(State& state, bool jump) const {
     s.grounded = false;
   }
   state = s;
-  return !Hits(s);
+  return !near || !Hits(s);
 }
 
 inline bool JumpPlanner::Past(const State& s) const { return s.x + runner_.left > pastAt_; }

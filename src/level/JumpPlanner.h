@@ -89,6 +89,7 @@ class JumpPlanner {
     float topClear = 0.f, bottomClear = 0.f;  // top and bottom with the margin
     float top = 0.f, standTop = 0.f;          // standTop: what counts as on it
     bool standOn = false;
+    int first = 0, last = 1 << 30;  // the steps at which he may reach it, in the question's reach lists
   };
   void Place();
   // Leaves out of the step tests of a question what he cannot reach in the
@@ -107,6 +108,7 @@ class JumpPlanner {
   // can stand on.
   std::vector<Placed> reachHits_, reachStands_;
   int lastHit_ = 1 << 30;  // the last step at which anything may still touch him
+  int firstHit_ = 0;       // and the first
   int budget_ = 0;  // steps the search may still picture in this question
   std::vector<int> way_;
   std::vector<int> hint_, unmoved_;  // the way moved on, and as it was

@@ -139,6 +139,42 @@ TEST_F(JumpPlannerTest, AJumpInTimeGetsHimOverAndOneTooLateDoesNot) {
   EXPECT_LE(p.Way()[0], latest);
 }
 
+TEST_F(JumpPlannerTest, AnotherObstacleInThePictureNeverOpensAWay) {
+  // Barrels (he cannot stand on them), the second one standing or running at
+  // him, near and far apart: every way through both is a way through each,
+  // so with both in the picture he may never wait longer for his first jump,
+  // nor get through from a later first step, than with either alone.
+  auto latest = [&](const std::vector<JumpPlanner::Box>& track, int jumps) {
+    JumpPlanner p;
+    p.Set(him, track);
+    return p.LatestJump(jumps);
+  };
+  auto through = [&](const std::vector<JumpPlanner::Box>& track, int first, int jumps) {
+    JumpPlanner p;
+    p.Set(him, track);
+    return p.WayThrough(first, jumps);
+  };
+  for (float at : {6.f, 14.f, 22.f, 30.f, 45.f}) {
+    for (float gap : {9.f, 16.f, 25.f, 40.f, 60.f}) {
+      for (float vx : {0.f, -20.f}) {
+        const JumpPlanner::Box a = Shipped("Barrel", at), b = Shipped("Barrel", at + gap, vx);
+        for (int jumps = 1; jumps <= 3; ++jumps) {
+          const std::string c = "barrels at " + std::to_string(at) + " and " + std::to_string(at + gap) +
+                                " going " + std::to_string(vx) + ", " + std::to_string(jumps) + " jumps";
+          const int both = latest({a, b}, jumps);
+          EXPECT_LE(both, latest({a}, jumps)) << c;
+          EXPECT_LE(both, latest({b}, jumps)) << c;
+          for (int first : {0, 2, 10, 25, 45})
+            if (through({a, b}, first, jumps)) {
+              EXPECT_TRUE(through({a}, first, jumps)) << c << ", first jump from " << first;
+              EXPECT_TRUE(through({b}, first, jumps)) << c << ", first jump from " << first;
+            }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(JumpPlannerTest, APlannerUsedAgainAnswersAsAFreshOne) {
   // One planner goes through every picture in turn, asked with no jump first
   // and then with three: each answer must be the one a planner that never
