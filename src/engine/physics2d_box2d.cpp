@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/fields.h"
 #include "platform/log.h"
@@ -88,7 +89,7 @@ void Box2DPhysics::Step(float dt) {
   for (auto& r : bodies_) ApplyDamping(*r, h);
   for (int i = 0; i < substeps; ++i) {
     ApplyForces();
-    sweep_.Start(b2world_);
+    NoteStarts();
     b2world_.Step(h, kVelocityIterations, kPositionIterations);
     for (auto& r : bodies_) HoldFrozenAxes(*r);
     sweep_.Finish(b2world_, contacts_);
@@ -117,12 +118,24 @@ void Box2DPhysics::PushTransform(BodyRec& r) {
   const uint64_t version = VersionOf(t);
   if (version == r.rb->syncedVersion_) return;
   const Vec3 p = t.position();
-  const float angle = AngleAboutZ(t.rotation());
+  const float angle = AngleOf(r, t.rotation());
   r.body->SetTransform(b2Vec2(p.x, p.y), angle);
   r.body->SetAwake(true);
   r.held = p.xy();
   r.syncedAngle = angle;
   r.rb->syncedVersion_ = version;
+}
+
+// A body the game moves every step (the spawner below the camera) mostly
+// keeps its turn: the angle of the same rotation, bit for bit, is the same.
+float Box2DPhysics::AngleOf(BodyRec& r, Quat rotation) {
+  static_assert(sizeof(Quat) == 4 * sizeof(float), "a rotation is four floats");
+  if (!r.pushedTurn || std::memcmp(&rotation, &r.pushedRotation, sizeof rotation) != 0) {
+    r.pushedRotation = rotation;
+    r.pushedAngle = AngleAboutZ(rotation);
+    r.pushedTurn = true;
+  }
+  return r.pushedAngle;
 }
 
 float Box2DPhysics::GravityScaleOf(const BodyRec& r) const {
@@ -555,6 +568,13 @@ int Box2DPhysics::SubstepsFor(float dt) const {
   if (!(travel > kMaxTravelPerSubstep)) return 1;
   const float wanted = std::ceil(std::min(travel / kMaxTravelPerSubstep, static_cast<float>(kMaxSubsteps)));
   return std::clamp(static_cast<int>(wanted), 1, kMaxSubsteps);
+}
+
+// Every body Box2D can move is one of ours (a collider's own body is
+// static), and Box2D lists its bodies newest first: ours from the last added.
+void Box2DPhysics::NoteStarts() {
+  sweep_.Begin();
+  for (auto it = bodies_.rbegin(); it != bodies_.rend(); ++it) sweep_.Note(*(*it)->body);
 }
 
 // Continuous forces act over the whole fixed step, so each Box2D step of it

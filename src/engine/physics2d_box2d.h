@@ -48,6 +48,10 @@ class Box2DPhysics final : public Physics2D {
     bool massDirty = true;
     Vec2 held;                // coordinates held by frozen axes
     float syncedAngle = 0.f;  // the angle last taken from or written to the transform
+    // The rotation last pushed to the body and its angle.
+    bool pushedTurn = false;
+    Quat pushedRotation;
+    float pushedAngle = 0.f;
     float drag = 0.f, angularDrag = 0.f, dampedStep = 0.f;  // as the damping was last worked out with
     // The body's settings as last applied; while they hold, applying them again changes nothing.
     bool settled = false;
@@ -81,6 +85,7 @@ class Box2DPhysics final : public Physics2D {
   // ---- before the step
   void PrepareBodies();
   void PushTransform(BodyRec& r);
+  static float AngleOf(BodyRec& r, Quat rotation);
   // Returns at once while nothing of the body's settings changed; the
   // changes themselves go through ApplyChangedSettings.
   inline void ApplySettings(BodyRec& r);
@@ -105,6 +110,7 @@ class Box2DPhysics final : public Physics2D {
   // ---- the step
   int SubstepsFor(float dt) const;
   void ApplyForces();
+  void NoteStarts();
   void HoldFrozenAxes(BodyRec& r);
   float GravityScaleOf(const BodyRec& r) const;
 

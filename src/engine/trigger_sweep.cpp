@@ -55,13 +55,6 @@ bool MayTouch(b2Fixture& a, b2Fixture& b) {
 }
 }  // namespace
 
-void TriggerSweep::Start(const b2World& world) {
-  starts_.clear();
-  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() != b2_staticBody)
-      starts_.push_back({const_cast<b2Body*>(b), b->GetWorldCenter(), b->GetAngle()});
-}
-
 b2Sweep TriggerSweep::SweepFrom(const b2Body& body, b2Vec2 center, float angle) {
   b2Sweep s;
   s.localCenter = body.GetLocalCenter();

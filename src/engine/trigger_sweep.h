@@ -21,8 +21,13 @@ namespace dd {
 
 class TriggerSweep {
  public:
-  // Before the step: where every body that can move starts.
-  void Start(const b2World& world);
+  // Before the step: where every body that can move starts. Begin, then
+  // Note each body in the order Box2D lists them (newest first): passes are
+  // recorded in that order, and the game hears them in it.
+  void Begin() { starts_.clear(); }
+  void Note(b2Body& body) {
+    if (body.GetType() != b2_staticBody) starts_.push_back({&body, body.GetWorldCenter(), body.GetAngle()});
+  }
   // After the step (and after anything that puts bodies back, such as
   // frozen axes): records the triggers passed through in `contacts`.
   void Finish(b2World& world, ContactBuffer& contacts);

@@ -364,6 +364,72 @@ TEST_F(PhysicsTest, FastSmallBallsDoNotSkipThinTriggers) {
   }
 }
 
+// Several balls passing their own thin lines inside one step are heard in
+// the order Box2D lists its bodies, newest first, as the game always heard
+// them: a ball made static and let go later keeps its place by when it was made.
+TEST_F(PhysicsTest, LinesPassedInOneStepAreHeardNewestBallFirst) {
+  std::vector<std::string> journal;
+  std::vector<Rigidbody2D*> balls;
+  for (const char* name : {"A", "B", "C"}) {
+    const float y = 3.f * static_cast<float>(balls.size());
+    GameObject& ball = Object(name, {0, y});
+    Rigidbody2D& rb = Body(ball, 0.f);
+    if (std::string(name) == "B") rb.bodyType = BodyType::Static;
+    Circle(ball, 0.1f);
+    balls.push_back(&rb);
+    // Passed through within the step: 1.6 units in one Box2D step, the line at 0.8.
+    GameObject& line = Object(std::string("Line") + name, {0.8f, y});
+    Box(line, {0.02f, 1}, true);
+    line.AddComponent<ContactLog>().journal = &journal;
+  }
+  Frames(1);
+  balls[1]->bodyType = BodyType::Dynamic;
+  Frames(1);
+  ASSERT_TRUE(journal.empty());
+  for (Rigidbody2D* rb : balls) rb->SetVelocity({80, 0});
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"LineC heard C", "LineB heard B", "LineA heard A"}));
+  for (Rigidbody2D* rb : balls) EXPECT_GT(rb->transform().position().x, 1.5f);
+}
+
+// Every turn the game gives a body between steps reaches Box2D: a bar on a
+// kinematic gate lies flat above the ball's path, and stands across it only
+// while the last turn is upright.
+TEST_F(PhysicsTest, EveryTurnOfABodyByTheGameReachesTheNextStep) {
+  struct Case {
+    const char* what;
+    std::vector<float> turns;  // the gate's rotation in degrees, one a frame: 0 upright, 90 flat
+    bool blocked;
+  } cases[] = {
+      {"stood up", {0}, true},
+      {"stood up and laid down again", {0, 90}, false},
+      {"stood up, laid down, stood up", {0, 90, 0}, true},
+      {"stood up, then given the same turn again", {0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld fresh;
+    GameObject& ball = fresh->CreateObject("Ball");
+    auto& rb = ball.AddComponent<Rigidbody2D>();
+    rb.gravityScale = 0.f;
+    ball.AddComponent<CircleCollider2D>().radius = 0.25f;
+    auto& log = ball.AddComponent<ContactLog>();
+    GameObject& gate = fresh->CreateObject("Gate");
+    gate.transform().SetPosition({5, 3, 0});
+    gate.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+    gate.AddComponent<BoxCollider2D>().size = {0.2f, 10};
+    gate.transform().SetRotation(Quat::AroundZ(90));  // flat: from x = 0 to 10 at y = 3
+    rb.SetVelocity({10, 0});
+    fresh.Step(1, kStep);
+    for (float degrees : c.turns) {
+      gate.transform().SetRotation(Quat::AroundZ(degrees));
+      fresh.Step(1, kStep);
+    }
+    fresh.Step(60, kStep);
+    EXPECT_EQ(log.Kinds(), c.blocked ? std::vector<std::string>{"collision:Gate"} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(PhysicsTest, DisabledColliderTakesNoPartUntilEnabledAgain) {
   GameObject& ball = Object("Ball", {0, 0});
   Rigidbody2D& rb = Body(ball, 0.f);
