@@ -201,7 +201,8 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
 
   const float ballX = player_->Ball->transform().position().x;
   const bool inFlight = player_->Ball->CompareTag("Ball");
-  std::vector<JumpPlanner::Box> track;
+  std::vector<JumpPlanner::Box>& track = pictured_;
+  track.clear();
   for (const Seen& o : Scan()) {
     if (!IsThreat(o, ballX, inFlight)) continue;
     const float x = o.x;
@@ -220,7 +221,7 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
     b.standOn = o.block;
     track.push_back(b);
   }
-  planner.Set(r, std::move(track));
+  planner.Set(r, track);
 }
 
 // Jumps when waiting one more frame would leave no way through: the press

@@ -178,6 +178,8 @@ class AutoPlayer : public Component {
   // The planner of the jump question, kept from frame to frame for its
   // lists' room: each question sets its picture and hint anew.
   mutable JumpPlanner planner_;
+  // What the last picture of the track held, kept for its room.
+  mutable std::vector<JumpPlanner::Box> pictured_;
   // The jumps of the last way through the planner found, and where he stood.
   mutable std::vector<int> lastWay_;
   mutable float lastWayFrom_ = 0.f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dd {
 
@@ -13,9 +14,9 @@ constexpr float kLookAhead = 3.f;    // seconds pictured at most
 constexpr int kBudget = 60000;       // physics steps pictured per question at most
 }  // namespace
 
-void JumpPlanner::Set(const Runner& runner, std::vector<Box> track) {
+void JumpPlanner::Set(const Runner& runner, const std::vector<Box>& track) {
   runner_ = runner;
-  track_ = std::move(track);
+  track_.assign(track.begin(), track.end());
   farEnd_ = runner.x;
   for (const Box& b : track_) farEnd_ = std::max(farEnd_, b.right);
   horizon_ = static_cast<int>(kLookAhead / runner.step);
@@ -41,8 +42,10 @@ void JumpPlanner::Place() {
   fallLow_ = runner_.gravity * runner_.lowScale * runner_.step;
   fallHigh_ = runner_.gravity * runner_.highScale * runner_.step;
   pastAt_ = farEnd_ + kMargin;
-  reachHits_ = placed_;  // all of it, until a question tells what is in reach
-  reachStands_ = stands_;
+  // What is in reach depends on the question: every question works it out
+  // (Schedule) before its first step.
+  reachHits_.clear();
+  reachStands_.clear();
   lastHit_ = 1 << 30;
   firstHit_ = 0;
 }
@@ -105,7 +108,7 @@ void JumpPlanner::KeepNearest() {
   if (nearest)
     for (const Box& b : track_)
       if (b.left < nearest->right && b.right > nearest->left) kept.push_back(b);
-  Set(runner_, std::move(kept));
+  Set(runner_, kept);
 }
 
 int JumpPlanner::AirSteps() const {
@@ -249,17 +252,39 @@ void JumpPlanner::Hint(const std::vector<int>& way, float fromX) {
 // search would call through, shut when it runs into something first or asks
 // for a jump the search would not try there.
 bool JumpPlanner::Follows(State s, const std::vector<int>& jumpsAt, int firstStep, int jumps) const {
+  constexpr int kNever = std::numeric_limits<int>::max();
   size_t next = 0;
+  int nextJump = jumpsAt.empty() ? kNever : jumpsAt[0];
   int from = firstStep;
   bool inAir = false;
-  while (s.stepIndex < horizon_ && !Past(s) && !Clear(s)) {
-    const bool jump = next < jumpsAt.size() && jumpsAt[next] <= s.stepIndex;
-    if (jump && (jumpsAt[next] < s.stepIndex || static_cast<int>(next) >= jumps || !s.grounded || inAir ||
+  // At the horizon, or at the last step anything can touch him (Clear), he is through.
+  const int end = std::min(horizon_, lastHit_);
+  const float ground = runner_.groundTop + runner_.below;  // his height, standing on the ground
+  const bool standsOnGround = ground - runner_.below <= runner_.groundTop;
+  const float run = runner_.vx * runner_.step;
+  while (s.stepIndex < end && !Past(s)) {
+    // Standing on the ground with nothing in reach before the step after
+    // next, and no jump due: each step only runs him on, as Advance would.
+    if (!inAir && s.grounded && s.y == ground && standsOnGround) {
+      const int until = std::min({end, nextJump, firstHit_ - 1});
+      if (s.stepIndex < until) {
+        do {
+          s.x += run;
+          ++s.stepIndex;
+        } while (s.stepIndex < until && !Past(s));
+        s.y = ground;
+        s.vy = 0.f;
+        continue;
+      }
+    }
+    const bool jump = nextJump <= s.stepIndex;
+    if (jump && (nextJump < s.stepIndex || static_cast<int>(next) >= jumps || !s.grounded || inAir ||
                  s.stepIndex < from))
       return false;
     if (!Advance(s, jump)) return false;
     if (jump) {
       ++next;
+      nextJump = next < jumpsAt.size() ? jumpsAt[next] : kNever;
       inAir = true;
     }
     if (inAir && s.grounded) {

@@ -38,7 +38,7 @@ class JumpPlanner {
   };
 
   // Fills in the picture; `track` is what stands ahead (and a little behind).
-  void Set(const Runner& runner, std::vector<Box> track);
+  void Set(const Runner& runner, const std::vector<Box>& track);
 
   // Whether a way through stays open when the first jump comes no sooner
   // than `firstStep` physics steps from now, with at most `jumps` jumps,

@@ -175,6 +175,33 @@ TEST_F(JumpPlannerTest, AnotherObstacleInThePictureNeverOpensAWay) {
   }
 }
 
+TEST_F(JumpPlannerTest, AWayHandedOverThatStillGetsHimThroughIsTheWayTaken) {
+  // The search jumps at the soonest step that works; the latest jump works
+  // too, and a way handed over with it is kept as it is (one a step later is
+  // no way through, so the search's own way comes instead). Barrels standing
+  // and running at him, near and far, so he runs on the ground a while
+  // before anything is in reach.
+  for (float vx : {0.f, -20.f}) {
+    for (float at = 10.f; at < 100.f; at += 7.f) {
+      JumpPlanner p;
+      p.Set(him, {Shipped("Barrel", at, vx)});
+      const int latest = p.LatestJump(1);
+      if (latest < 0 || latest == JumpPlanner::kNoJumpNeeded) continue;
+      const std::string c = "barrel at " + std::to_string(at) + " going " + std::to_string(vx);
+      ASSERT_TRUE(p.WayThrough(0, 1)) << c;
+      const std::vector<int> soonest = p.Way();
+      ASSERT_EQ(soonest.size(), 1u) << c;
+      if (soonest[0] == latest) continue;
+      p.Hint({latest}, him.x);
+      ASSERT_TRUE(p.WayThrough(0, 1)) << c;
+      EXPECT_EQ(p.Way(), std::vector<int>{latest}) << c;
+      p.Hint({latest + 1}, him.x);
+      ASSERT_TRUE(p.WayThrough(0, 1)) << c;
+      EXPECT_EQ(p.Way(), soonest) << c;
+    }
+  }
+}
+
 TEST_F(JumpPlannerTest, APlannerUsedAgainAnswersAsAFreshOne) {
   // One planner goes through every picture in turn, asked with no jump first
   // and then with three: each answer must be the one a planner that never
