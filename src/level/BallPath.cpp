@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dd {
 
@@ -121,11 +122,9 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     out.landX = landX;
   };
   const int steps = static_cast<int>(std::min(b.horizon, kHorizon) / h);
-  // No step adds to how high the ball can still rise: gravity and drag take
-  // from its climb, a bounce gives back no more than the fall, a block stops
-  // it rising, and it rolls up onto no top above the highest (a unit spare
-  // for how far a step sinks it into what it lands on).
+  // Short of the coins asked for, it may stop once it cannot take another.
   const bool canGiveUp = b.wantCoins > 0 && b.gravity < 0.f && b.bounciness <= 1.f;
+  FreeFlight flight;
   for (int i = 1; i <= steps; ++i) {
     const float t = static_cast<float>(i) * h;
     b.vy += b.gravity * h;
@@ -216,9 +215,12 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
     endVx = b.vx;
     endT = t;
     if (canGiveUp && taking < b.wantCoins) {
-      const float climb = b.vy > 0.f ? b.vy * b.vy / (-2.f * b.gravity) : 0.f;
-      const float highest = std::max(b.y + climb, ceiling + r) + 1.f;
-      if (highest + r + widestCoin < lowestCoin) break;  // short of coins, for good
+      if (ShortOfCoins(b.y, b.vy, b.gravity, ceiling + r, r, widestCoin, lowestCoin)) break;  // for good
+      // Or, flying over everything, it goes past every coin it could still
+      // take before then.
+      if (b.vx >= 0.f && b.x > flight.pastX && (flight.until >= 0 || b.y - r > ceiling) &&
+          FliesPastTheCoins(b, i, steps, keep, taken.data(), flight))
+        break;
     }
     // Coming down on him, or back at his foot.
     const float footX = runFootX + runVx * t;
@@ -237,6 +239,75 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
   }
   finish();
   return out;
+}
+
+// No step adds to how high the ball can still rise: gravity and drag take
+// from its climb, a bounce gives back no more than the fall, a block stops
+// it rising, and it rolls up onto no top above the highest (`floor`, the
+// highest top and the ball's radius `r`; a unit spare for how far a step
+// sinks it into what it lands on). Below the lowest coin by more than a
+// coin's reach, it takes no more.
+inline bool BallPath::ShortOfCoins(float y, float vy, float gravity, float floor, float r, float widestCoin,
+                                   float lowestCoin) {
+  const float climb = vy > 0.f ? vy * vy / (-2.f * gravity) : 0.f;
+  const float highest = std::max(y + climb, floor) + 1.f;
+  return highest + r + widestCoin < lowestCoin;
+}
+
+// A ball flying higher than anything on the track meets nothing: it only
+// rises and falls, going on along the track (drag never speeds it up, so no
+// step takes it farther than the last). Worked out from its height alone,
+// once, as it comes to fly that high: a step by which it falls short of the
+// coins for good (the first on its way down), or the last one pictured; none
+// when it may come down near a top first. Then a coin not taken is out of its
+// way when it lies behind it, or farther on than all those steps take it at
+// this step's pace (a unit spare, and a little more for each sum's
+// rounding). Kept out of the step loop, so the steps keep their pace.
+[[gnu::noinline]] bool BallPath::FliesPastTheCoins(Ball b, int i, int steps, float keep, const char* taken,
+                                                   FreeFlight& flight) const {
+  const float r = b.radius, h = b.step;
+  const float floor = ceiling_ + r;
+  if (flight.until < 0) {
+    if (keep > 1.f) {
+      flight.until = 0;
+    } else {
+      // The same steps as the picture's: while it rises it comes near no top.
+      float y = b.y, vy = b.vy;
+      flight.until = steps + 1;
+      for (int j = i + 1; j <= steps; ++j) {
+        vy += b.gravity * h;
+        vy *= keep;
+        y = y + vy * h;
+        if (vy > 0.f) continue;
+        if (!(y - r > ceiling_)) {
+          flight.until = 0;
+          break;
+        }
+        if (ShortOfCoins(y, vy, b.gravity, floor, r, widestCoin_, lowestCoin_)) {
+          flight.until = j;
+          break;
+        }
+      }
+    }
+  }
+  if (flight.until <= i) {
+    flight.pastX = std::numeric_limits<float>::infinity();  // not worth looking again
+    return false;
+  }
+  const float coinReach = r + widestCoin_ + 1.f;
+  const float left = static_cast<float>(flight.until - i);
+  const float reach = left * (b.vx * h);
+  const float farthest = b.x + reach + 1.f + left * (std::fabs(b.x) + reach) * 1.2e-7f;
+  const float from = b.x - coinReach, to = farthest + coinReach;
+  auto k = std::lower_bound(coins_.begin(), coins_.end(), from, [](const Coin& c, float x) { return c.x < x; });
+  bool inTheWay = false;
+  for (; k != coins_.end() && k->x <= to; ++k) {
+    if (taken[k - coins_.begin()]) continue;
+    // Not out of its way until the ball is past it.
+    flight.pastX = k->x + coinReach;
+    inTheWay = true;
+  }
+  return !inTheWay;
 }
 
 // The barrel `k` blows up, and the barrels standing on it come down and blow

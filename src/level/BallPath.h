@@ -13,6 +13,7 @@
 // Plain arithmetic on a picture of the ball and the track: no world, no
 // engine state; the autoplay fills it in. Any thread.
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace dd {
@@ -99,6 +100,15 @@ class BallPath {
   float GroundUnder(float x, float bottom, const std::vector<char>& gone) const;
   void ListAhead(Outcome& out, const std::vector<char>& gone) const;
   bool SetsOff(size_t k, float runnerX, std::vector<char>& gone, Outcome& out) const;
+  static bool ShortOfCoins(float y, float vy, float gravity, float floor, float r, float widestCoin, float lowestCoin);
+  // A ball flying free over the track: the step up to which it meets
+  // nothing (-1 until worked out, 0 for none), and where it must be before
+  // the coins in its way are looked at again.
+  struct FreeFlight {
+    int until = -1;
+    float pastX = -std::numeric_limits<float>::infinity();
+  };
+  bool FliesPastTheCoins(Ball b, int i, int steps, float keep, const char* taken, FreeFlight& flight) const;
   struct Face;
   static bool NearFace(const Face* faces, size_t count, float front, float nextFront, size_t& first);
 

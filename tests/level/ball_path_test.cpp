@@ -215,29 +215,34 @@ TEST_F(BallPathTest, ALobCountsTheCoinsItPassesWhateverOrderTheyComeIn) {
 }
 
 // A caller may let a picture stop early: once the ball can no longer be back
-// in time (`horizon`), or can no longer rise to a coin it has not taken
-// while it has fewer than it asks for (`wantCoins`). Every lob the autoplay
-// weighs, over the shipped bag and rows of shipped coins at the heights the
-// spawner uses, then ends exactly as the whole picture does whenever that
-// one is back in time through as many coins; otherwise it stays short.
+// in time (`horizon`), or can take no more coins while it has fewer than it
+// asks for (`wantCoins`): it can no longer rise to one it has not taken, or
+// it flies over everything past all it could still reach. Every lob the
+// autoplay weighs, over the shipped bag or the tall bridge stone (which a
+// ball may come down on or bounce back from) and rows of shipped coins at
+// the heights the spawner uses, then ends exactly as the whole picture does
+// whenever that one is back in time through as many coins; otherwise it
+// stays short.
 TEST_F(BallPathTest, APictureLetStopEarlyEndsAsTheWholeOneWheneverThatOneIsWanted) {
   const GameObject* coin = tw->FindTemplate("Coin");
   ASSERT_NE(coin, nullptr);
   const float radius = coin->GetComponent<CircleCollider2D>()->radius;
   int stoppedEarly = 0, wanted = 0;
-  for (float height : {27.f, 31.f, 36.f}) {
-    for (float rowAt : {10.f, 25.f, 40.f}) {
+  const std::vector<BallPath::Box> tracks[] = {{Shipped("bag", 70.f)}, {Shipped("BridgeStone", 52.f)}};
+  for (const std::vector<BallPath::Box>& track : tracks) for (float height : {27.f, 31.f, 36.f}) {
+    for (float rowAt : {-10.f, 10.f, 25.f, 40.f}) {  // the first ends just past the foot
       std::vector<BallPath::Coin> row;
       for (int i = 0; i < 8; ++i) row.push_back({rowAt + 2.f * static_cast<float>(i), height, radius});
       BallPath path;
-      path.Set(runner, {Shipped("bag", 70.f)});
+      path.Set(runner, track);
       path.SetCoins(row);
       for (float degrees = 60.f; degrees <= 100.f; degrees += 2.f) {
         const BallPath::Ball b = Kicked(degrees);
         const BallPath::Outcome whole = path.Picture(b);
         for (int want : {0, 1, 2, 3}) {
-          SCOPED_TRACE("row at " + std::to_string(rowAt) + ", height " + std::to_string(height) + ", " +
-                       std::to_string(degrees) + " degrees, " + std::to_string(want) + " coins wanted");
+          SCOPED_TRACE("track ending " + std::to_string(track.back().right) + ", row at " + std::to_string(rowAt) +
+                       ", height " + std::to_string(height) + ", " + std::to_string(degrees) + " degrees, " +
+                       std::to_string(want) + " coins wanted");
           BallPath::Ball asked = b;
           asked.horizon = 3.5f + asked.step;
           asked.wantCoins = want;
