@@ -840,11 +840,17 @@ float AutoPlayer::HalfWidth() const {
   return box ? box->size.x * 0.5f : 1.2f;
 }
 
+// Asked by the kick over and then by the lob in one frame, in which neither
+// the ball, the foot nor the kick's animation moves: the answer is kept for
+// the frame.
 bool AutoPlayer::BallAtFoot() const {
   static const std::string kShoot = "Shoot";  // the kick's animation, under way
+  if (atFootFrame_ == world().frame()) return atFoot_;
   const Animator* anim = gameObject().GetComponent<Animator>();
-  if (anim && anim->GetBool(kShoot)) return false;
-  return PlanarDistance(foot_->transform().position(), player_->Ball->transform().position()) < Foot::kReach;
+  atFoot_ = !(anim && anim->GetBool(kShoot)) &&
+            PlanarDistance(foot_->transform().position(), player_->Ball->transform().position()) < Foot::kReach;
+  atFootFrame_ = world().frame();
+  return atFoot_;
 }
 
 // On the lose panel, as a player with the coins for it: the ad that follows

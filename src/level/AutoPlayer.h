@@ -190,6 +190,9 @@ class AutoPlayer : public Component {
   bool lobPending_ = false;  // a lob at coins is tapped and its kick not yet come
   float lobAt_ = 0.f;        // when it comes, level time
   float coinLookAt_ = 0.f;   // level time of the next look for a lob at coins
+  // Whether the ball is at his foot, and the frame that was asked in.
+  mutable bool atFoot_ = false;
+  mutable int64_t atFootFrame_ = -1;
   // The world's coins and their colliders, as of the layout version `coinsVersion_`.
   mutable std::vector<std::pair<GameObject*, const CircleCollider2D*>> allCoins_;
   mutable uint64_t coinsVersion_ = ~uint64_t{0};
