@@ -15,14 +15,23 @@ GameObject* HazardSpot::current() const {
 
 void HazardSpot::Start() { PutUp(); }
 
+// A segment is moved on a few times a pass and stands still in between: as
+// long as neither the spot nor anything above it has changed since it was
+// last found where its copy was made, it is still there.
 void HazardSpot::Update() {
-  if (transform().position() == madeAt_) return;
+  const uint64_t version = transform().version();
+  if (version == stillAt_) return;
+  if (transform().position() == madeAt_) {
+    stillAt_ = version;
+    return;
+  }
   if (GameObject* old = current()) world().Destroy(*old);
   PutUp();
 }
 
 void HazardSpot::PutUp() {
   madeAt_ = transform().position();
+  stillAt_ = kNotSeen;
   copyId_ = 0;
   if (!prefab) return;
   GameObject& copy = world().Instantiate(*prefab, madeAt_, transform().rotation());

@@ -28,6 +28,9 @@ class HazardSpot : public Component {
 
   uint64_t copyId_ = 0;
   Vec3 madeAt_;
+  // The spot's transform version when it was last found at `madeAt_`.
+  static constexpr uint64_t kNotSeen = ~uint64_t{0};
+  uint64_t stillAt_ = kNotSeen;
 };
 
 }  // namespace dd

@@ -157,7 +157,8 @@ void LevelManager::Update() {
 
   BallDistance = PlanarDistance(player->transform().position(), ball->transform().position()) / kGaugeUnit;
   slider->SetValue(BallDistance);
-  TextM->text = std::to_string(static_cast<int>(std::ceil(BallDistance))) + "M";
+  const int metres = static_cast<int>(std::ceil(BallDistance));
+  metresShown_.Show(TextM->text, metres, false, [&] { return std::to_string(metres) + "M"; });
 
   if (BallDistance >= kDistanceLoss && isFirstTimeLose) {
     Lose();

@@ -117,7 +117,7 @@ class LevelManager : public Component {
       label = text;
     }
   };
-  ShownNumber coinShown_, scoreShown_;
+  ShownNumber coinShown_, scoreShown_, metresShown_;
   void PlayerWin();
   void DelayToChangeFirstTimeLose();
   void RequestAds();

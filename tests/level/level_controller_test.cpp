@@ -188,6 +188,11 @@ TEST_F(LevelControllerTest, TheGaugeShowsTheBallDistanceInMetresRoundedUp) {
     EXPECT_EQ(lm->TextM->text, c.label);
     EXPECT_FALSE(Shown(lm->PanelLose)) << "15.9 does not lose";
   }
+  // The label is composed again only when its number changes; written over, it
+  // shows its number again on the next frame.
+  lm->TextM->text = "?";
+  tw.Step();
+  EXPECT_EQ(lm->TextM->text, "16M");
   // Depth is no part of the distance.
   const Vec3 p = lm->ball->transform().position();
   lm->ball->transform().SetPosition({p.x, p.y, p.z + 50.f});
