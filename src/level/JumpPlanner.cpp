@@ -156,12 +156,12 @@ inline bool JumpPlanner::Hits(const State& s) const {
 }
 
 // The world's order in one step: the run sets his speed and his gravity by
-// his height, then the step adds gravity (and a jump's push) and moves him.
-// Before the first step at which anything is within reach, the ground is all
-// there is under him and nothing can stop him. Built into each loop that
-// steps, so the state stays in registers from step to step.
-[[gnu::always_inline]] inline bool JumpPlanner::Advance(State& state, bool jump) const {
-  State s = state;  // worked on in place of the caller's, which nothing else can touch meanwhile
+// his height, then the step adds gravity (and a jump's push) and moves him
+// (Move); then he stands on what is under him, if he has come down to it
+// (Settle). Before the first step at which anything is within reach, the
+// ground is all there is under him and nothing can stop him. Built into each
+// loop that steps, so the state stays in registers from step to step.
+[[gnu::always_inline]] inline float JumpPlanner::Move(State& s, bool jump) const {
   const float fall = s.y < runner_.scaleHeight ? fallLow_ : fallHigh_;
   const float dt = runner_.step;
   const float fromBottom = s.y - runner_.below;
@@ -178,8 +178,10 @@ inline bool JumpPlanner::Hits(const State& s) const {
   s.x += vx * dt;
   s.y += s.vy * dt;
   ++s.stepIndex;
-  const bool near = s.stepIndex >= firstHit_;
-  const float support = near ? SupportUnder(s, fromBottom) : runner_.groundTop;
+  return fromBottom;
+}
+
+[[gnu::always_inline]] inline void JumpPlanner::Settle(State& s, float support) const {
   if (s.y - runner_.below <= support) {
     s.y = support + runner_.below;
     s.vy = 0.f;
@@ -187,8 +189,28 @@ inline bool JumpPlanner::Hits(const State& s) const {
   } else {
     s.grounded = false;
   }
+}
+
+[[gnu::always_inline]] inline bool JumpPlanner::Advance(State& state, bool jump) const {
+  State s = state;  // worked on in place of the caller's, which nothing else can touch meanwhile
+  const float fromBottom = Move(s, jump);
+  const bool near = s.stepIndex >= firstHit_;
+  Settle(s, near ? SupportUnder(s, fromBottom) : runner_.groundTop);
   state = s;
   return !near || !Hits(s);
+}
+
+// In the air with nothing in reach before `until` (at most the step before
+// the first at which anything is): the steps Advance would take without a
+// jump, until he lands, gets there, or is past everything; how many.
+[[gnu::always_inline]] inline int JumpPlanner::FlyOutOfReach(State& s, int until) const {
+  int steps = 0;
+  while (!s.grounded && s.stepIndex < until && !Past(s)) {
+    Move(s, false);
+    Settle(s, runner_.groundTop);
+    ++steps;
+  }
+  return steps;
 }
 
 inline bool JumpPlanner::Past(const State& s) const { return s.x + runner_.left > pastAt_; }
@@ -206,6 +228,10 @@ bool JumpPlanner::Through(State s, int firstStep, int jumps) {
       State air = s;
       bool ok = Advance(air, true);
       while (ok && !air.grounded && air.stepIndex < horizon_ && !Past(air) && !Clear(air)) {
+        if (air.stepIndex + 1 < firstHit_) {
+          budget_ -= FlyOutOfReach(air, std::min({horizon_, lastHit_, firstHit_ - 1}));
+          continue;
+        }
         ok = Advance(air, false);
         --budget_;
       }
@@ -274,6 +300,19 @@ bool JumpPlanner::Follows(State s, const std::vector<int>& jumpsAt, int firstSte
         } while (s.stepIndex < until && !Past(s));
         s.y = ground;
         s.vy = 0.f;
+        continue;
+      }
+    }
+    // In the air with nothing in reach and no jump due (one due now is a
+    // jump in the air, which the check below turns down).
+    if (!s.grounded) {
+      const int until = std::min({end, nextJump, firstHit_ - 1});
+      if (s.stepIndex < until) {
+        FlyOutOfReach(s, until);
+        if (inAir && s.grounded) {
+          inAir = false;
+          from = s.stepIndex + runner_.relaunch;
+        }
         continue;
       }
     }

@@ -75,6 +75,9 @@ class JumpPlanner {
   };
   // One physics step; false when he runs into something.
   bool Advance(State& s, bool jump) const;
+  float Move(State& s, bool jump) const;
+  void Settle(State& s, float support) const;
+  int FlyOutOfReach(State& s, int until) const;
   bool Hits(const State& s) const;
   float SupportUnder(const State& s, float fromBottom) const;
   bool Past(const State& s) const;

@@ -202,6 +202,43 @@ TEST_F(JumpPlannerTest, AWayHandedOverThatStillGetsHimThroughIsTheWayTaken) {
   }
 }
 
+TEST_F(JumpPlannerTest, TheSoonestJumpTheSearchFindsIsOneTheReplayOfAWayTakes) {
+  // The search and the replay of a way handed over picture his path each in
+  // their own loop. The soonest single jump the search finds over an
+  // obstacle, with a harmless second hop well after its landing, handed over
+  // as a way of two jumps, must be taken as it is: the search itself would
+  // hop again at the soonest. Obstacles near and far, so the jump starts
+  // before anything is in reach and comes down within it.
+  JumpPlanner flat;
+  flat.Set(him, {});
+  const int air = flat.AirSteps();
+  ASSERT_GT(air, 5);
+  int taken = 0;
+  // What he can stand on stands still; what runs at him he cannot stand on.
+  const struct {
+    const char* name;
+    float vx;
+  } kinds[] = {{"Barrel", 0.f}, {"Barrel", -20.f}, {"bag", 0.f}};
+  for (const auto& kind : kinds) {
+    for (float at = 6.f; at < 100.f; at += 3.f) {
+      const std::vector<JumpPlanner::Box> track = {Shipped(kind.name, at, kind.vx)};
+      const std::string c = std::string(kind.name) + " at " + std::to_string(at) + " going " + std::to_string(kind.vx);
+      JumpPlanner search;
+      search.Set(him, track);
+      if (!search.WayThrough(0, 1) || search.Way().size() != 1u) continue;
+      const int soonest = search.Way()[0];
+      const std::vector<int> way = {soonest, soonest + air + him.relaunch + 5};
+      JumpPlanner replay;
+      replay.Set(him, track);
+      replay.Hint(way, him.x);
+      ASSERT_TRUE(replay.WayThrough(0, 2)) << c;
+      EXPECT_EQ(replay.Way(), way) << c << ", soonest jump " << soonest;
+      ++taken;
+    }
+  }
+  EXPECT_GT(taken, 20) << "too few obstacles were jumped at all";
+}
+
 TEST_F(JumpPlannerTest, APlannerUsedAgainAnswersAsAFreshOne) {
   // One planner goes through every picture in turn, asked with no jump first
   // and then with three: each answer must be the one a planner that never
