@@ -261,17 +261,23 @@ inline bool BallPath::ShortOfCoins(float y, float vy, float gravity, float floor
 // coins for good (the first on its way down), or the last one pictured; none
 // when it may come down near a top first. Then a coin not taken is out of its
 // way when it lies behind it, or farther on than all those steps take it at
-// this step's pace (a unit spare, and a little more for each sum's
-// rounding). Kept out of the step loop, so the steps keep their pace.
+// this step's pace. Kept out of the step loop, so the steps keep their pace.
 [[gnu::noinline]] bool BallPath::FliesPastTheCoins(Ball b, int i, int steps, float keep, const char* taken,
                                                    FreeFlight& flight) const {
   const float r = b.radius, h = b.step;
-  const float floor = ceiling_ + r;
   if (flight.until < 0) {
-    if (keep > 1.f) {
+    if (!(keep <= 1.f)) {
       flight.until = 0;
     } else {
+      // It rises for at least about this many steps more: a coin within
+      // what those take it past is in its way anyway, and the steps need not
+      // be worked out until it is past that one.
+      const float slowing = -b.gravity * h + b.vy * (1.f - keep);
+      const float rises = b.vy > 0.f ? std::min(b.vy / slowing, static_cast<float>(steps + 1 - i)) : 0.f;
+      const int rising = static_cast<int>(rises) - 1;
+      if (rising > 0 && CoinsInTheWay(b, rising, taken, flight)) return false;
       // The same steps as the picture's: while it rises it comes near no top.
+      const float floor = ceiling_ + r;
       float y = b.y, vy = b.vy;
       flight.until = steps + 1;
       for (int j = i + 1; j <= steps; ++j) {
@@ -294,10 +300,18 @@ inline bool BallPath::ShortOfCoins(float y, float vy, float gravity, float floor
     flight.pastX = std::numeric_limits<float>::infinity();  // not worth looking again
     return false;
   }
-  const float coinReach = r + widestCoin_ + 1.f;
-  const float left = static_cast<float>(flight.until - i);
-  const float reach = left * (b.vx * h);
-  const float farthest = b.x + reach + 1.f + left * (std::fabs(b.x) + reach) * 1.2e-7f;
+  return !CoinsInTheWay(b, flight.until - i, taken, flight);
+}
+
+// Whether a coin not taken lies where the ball, going on at no more than
+// this step's pace for `left` steps, may still pass within its reach (a
+// unit spare, and a little more for each sum's rounding); `flight.pastX`
+// is then where the ball must be before they are looked at again.
+bool BallPath::CoinsInTheWay(const Ball& b, int left, const char* taken, FreeFlight& flight) const {
+  const float coinReach = b.radius + widestCoin_ + 1.f;
+  const float steps = static_cast<float>(left);
+  const float reach = steps * (b.vx * b.step);
+  const float farthest = b.x + reach + 1.f + steps * (std::fabs(b.x) + reach) * 1.2e-7f;
   const float from = b.x - coinReach, to = farthest + coinReach;
   auto k = std::lower_bound(coins_.begin(), coins_.end(), from, [](const Coin& c, float x) { return c.x < x; });
   bool inTheWay = false;
@@ -307,7 +321,7 @@ inline bool BallPath::ShortOfCoins(float y, float vy, float gravity, float floor
     flight.pastX = k->x + coinReach;
     inTheWay = true;
   }
-  return !inTheWay;
+  return inTheWay;
 }
 
 // The barrel `k` blows up, and the barrels standing on it come down and blow

@@ -109,6 +109,7 @@ class BallPath {
     float pastX = -std::numeric_limits<float>::infinity();
   };
   bool FliesPastTheCoins(Ball b, int i, int steps, float keep, const char* taken, FreeFlight& flight) const;
+  bool CoinsInTheWay(const Ball& b, int left, const char* taken, FreeFlight& flight) const;
   struct Face;
   static bool NearFace(const Face* faces, size_t count, float front, float nextFront, size_t& first);
 
