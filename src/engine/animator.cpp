@@ -253,8 +253,7 @@ void Animator::Shake(float amount) {
   shaking_ = true;
 }
 
-void Animator::ClearShake() {
-  if (!shaking_) return;
+void Animator::EndShake() {
   shaking_ = false;
   if (auto* cam = gameObject().GetComponent<Camera>()) {
     cam->shakeOffset = Vec3();

@@ -101,7 +101,11 @@ class Animator : public Component {
   void FireEvents(const AnimationState& s, int frame);
   void Apply(int frame);
   void Shake(float amount);
-  void ClearShake();
+  // Asked every frame of a state without shake; most frames nothing shakes.
+  void ClearShake() {
+    if (shaking_) EndShake();
+  }
+  void EndShake();
 };
 
 }  // namespace dd
