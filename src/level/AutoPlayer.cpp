@@ -258,11 +258,11 @@ AutoPlayer::Flight AutoPlayer::FlightOf(Vec3 dir, Vec2 v0) const {
 // it carry the ball over `threat` with room to spare (an enemy runs at the
 // ball while it flies, so it meets him sooner), and how far ahead of the foot
 // does it come down on the ground (`down` below the foot)?
-AutoPlayer::Lob AutoPlayer::LobOver(const Threat& threat, Vec3 from, Vec2 v0, float degrees, float down,
-                                    float room) const {
+AutoPlayer::Lob AutoPlayer::LobOver(const Threat& threat, const Aiming& aiming, Vec3 from, Vec2 v0, float degrees,
+                                    float down, float room) const {
   Lob lob;
   lob.dir = {std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};
-  const Flight f = FlightOf(KickedAlong(from, lob.dir, kickDelay), v0);
+  const Flight f = FlightOf(KickedAlong(aiming, from, lob.dir, kickDelay), v0);
   if (f.vx <= 0.f || f.g <= 0.f) return lob;
   const float nearX = threat.nearEdge - kBallRadius - from.x;
   const float farX = nearX + 2.f * (threat.centre - threat.nearEdge) + 2.f * kBallRadius;
@@ -294,6 +294,7 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
   // How far the ball's centre comes down below the foot, back on the ground.
   const float down = groundTop_ + kBallRadius - from.y;
   const BallPath path = PicturePath(from, kickDelay);
+  const Aiming aiming = AimingFrom(from);
   // The dribble's pushes swing the ball's own speed about his; by the kick
   // it may be either side, so its path is pictured from his.
   const Vec2 dribbled{RunSpeed(), 0.f};
@@ -319,7 +320,7 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
     if (a.index >= weighed.size()) weighed.resize(a.index + 1);
     Weighed& w = weighed[a.index];
     if (!w.pictured) {
-      w.outcome = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(from, a.lob.dir, kickDelay), dribbled)));
+      w.outcome = path.Picture(BallAfterKick(from, FlightOf(KickedAlong(aiming, from, a.lob.dir, kickDelay), dribbled)));
       w.pictured = true;
     }
     return w;
@@ -336,7 +337,7 @@ Vec3 AutoPlayer::KickOver(const Threat& threat, Vec3 from, bool& playable) const
     over.clear();
     size_t index = 0;
     for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f, ++index) {
-      const Lob lob = LobOver(threat, from, v0, degrees, down, room);
+      const Lob lob = LobOver(threat, aiming, from, v0, degrees, down, room);
       if (!lob.clears) continue;
       if (room == kClearance && (!anyOver || lob.land < nearestLanding)) {
         nearestOver = lob.dir;
@@ -690,8 +691,9 @@ bool AutoPlayer::StillOverLater(const Threat& threat, Vec3 from, float ahead) co
 // with room to spare and comes down past it on the ground.
 bool AutoPlayer::SomeKickClears(const Threat& threat, Vec3 from, Vec2 v0) const {
   const float down = groundTop_ + kBallRadius - from.y;
+  const Aiming aiming = AimingFrom(from);
   for (float degrees = kickAngle; degrees <= kMaxKickAngle + 1e-3f; degrees += 2.f)
-    if (LobOver(threat, from, v0, degrees, down, kClearance).clears) return true;
+    if (LobOver(threat, aiming, from, v0, degrees, down, kClearance).clears) return true;
   return false;
 }
 
@@ -942,8 +944,8 @@ void AutoPlayer::PressJump() {
 // How far out along `dir` from `from` a tap goes, in world units: as far as
 // the screen allows, since the farther the tap, the less the view's own
 // movement turns the aim.
-float AutoPlayer::TapReach(const Camera& camera, Vec3 from, Vec3 dir) const {
-  const Vec3 start = camera.WorldToScreenPoint(from);
+// `start` is `from` on the screen.
+float AutoPlayer::TapReach(const Camera& camera, Vec3 start, Vec3 from, Vec3 dir) const {
   const Vec3 end = camera.WorldToScreenPoint(from + dir);
   const Vec2 step{end.x - start.x, end.y - start.y};
   const ScreenSize& screen = world().screen();
@@ -958,12 +960,22 @@ float AutoPlayer::TapReach(const Camera& camera, Vec3 from, Vec3 dir) const {
 // comes (`untilKick` seconds), so the foot kicks toward a point that much
 // farther along.
 Vec3 AutoPlayer::KickedAlong(Vec3 from, Vec3 dir, float untilKick) const {
-  const Camera* camera = Camera::main(world());
-  if (!camera) return dir;
-  const float reach = TapReach(*camera, from, dir);
+  return KickedAlong(AimingFrom(from), from, dir, untilKick);
+}
+
+Vec3 AutoPlayer::KickedAlong(const Aiming& aiming, Vec3 from, Vec3 dir, float untilKick) const {
+  if (!aiming.camera) return dir;
+  const float reach = TapReach(*aiming.camera, aiming.start, from, dir);
   const Vec3 aim{dir.x * reach + RunSpeed() * untilKick, dir.y * reach, 0.f};
   const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y);
   return length > 0.f ? Vec3{aim.x / length, aim.y / length, 0.f} : dir;
+}
+
+AutoPlayer::Aiming AutoPlayer::AimingFrom(Vec3 from) const {
+  Aiming aiming;
+  aiming.camera = Camera::main(world());
+  if (aiming.camera) aiming.start = aiming.camera->WorldToScreenPoint(from);
+  return aiming;
 }
 
 // The screen point along `dir` from `from`, as far out as the screen allows
@@ -972,7 +984,7 @@ Vec2 AutoPlayer::TapPoint(const Camera& camera, Vec3 from, Vec3 dir) const {
   const Vec3 start = camera.WorldToScreenPoint(from);
   const Vec3 end = camera.WorldToScreenPoint(from + dir);
   const Vec2 step{end.x - start.x, end.y - start.y};
-  const float reach = TapReach(camera, from, dir);
+  const float reach = TapReach(camera, start, from, dir);
   // A tap on a button would press the button, not kick: come back along the
   // line until the tap lands clear of them.
   Vec2 tap;

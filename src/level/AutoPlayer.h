@@ -83,7 +83,16 @@ class AutoPlayer : public Component {
   };
   bool FindThreat(float fromX, Threat& out) const;
   Flight FlightOf(Vec3 dir, Vec2 v0) const;
-  Lob LobOver(const Threat& threat, Vec3 from, Vec2 v0, float degrees, float down, float room) const;
+  // The view a kick from one place is aimed in: the camera, and where that
+  // place shows on the screen. Read once for all the aims tried from there,
+  // within one call (nothing moves the view while the autoplay thinks).
+  struct Aiming {
+    const Camera* camera = nullptr;
+    Vec3 start;  // the place, on the screen
+  };
+  Aiming AimingFrom(Vec3 from) const;
+  Lob LobOver(const Threat& threat, const Aiming& aiming, Vec3 from, Vec2 v0, float degrees, float down,
+              float room) const;
   BallPath PicturePath(Vec3 foot, float untilKick) const;
   BallPath::Ball BallAfterKick(Vec3 foot, const Flight& f) const;
   bool Playable(const BallPath::Outcome& o) const;
@@ -139,8 +148,9 @@ class AutoPlayer : public Component {
   float RunSpeed() const;
   bool OnABlock() const;
   bool TapToward(Vec3 from, Vec3 dir);
-  float TapReach(const Camera& camera, Vec3 from, Vec3 dir) const;
+  float TapReach(const Camera& camera, Vec3 start, Vec3 from, Vec3 dir) const;
   Vec3 KickedAlong(Vec3 from, Vec3 dir, float untilKick) const;
+  Vec3 KickedAlong(const Aiming& aiming, Vec3 from, Vec3 dir, float untilKick) const;
   Vec2 TapPoint(const Camera& camera, Vec3 from, Vec3 dir) const;
   void PressJump();
   void OnWinPanel();
