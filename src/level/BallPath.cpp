@@ -52,7 +52,7 @@ void BallPath::SetCoins(std::vector<Coin> coins) {
 
 // The highest top under `x` the ball's bottom is above (or just below): the
 // ground, or a block it rolls or comes down onto.
-float BallPath::GroundUnder(float x, float bottom, const std::vector<char>& gone) const {
+float BallPath::GroundUnder(float x, float bottom, const char* gone) const {
   float ground = runner_.groundTop;
   if (bottom + kOverTop < lowestTop_) return ground;  // below every top: none is under it
   for (size_t k = 0; k < track_.size(); ++k) {
@@ -88,8 +88,13 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
   const Box* const track = track_.data();
   const size_t coinCount = coins_.size();
   const Coin* const coins = coins_.data();
-  std::vector<char> gone(boxes, 0);
-  std::vector<char> taken(coinCount, 0);
+  // What has blown up (one mark a box) and which coins are taken (one a
+  // coin), all clear at the start: kept from picture to picture on each
+  // thread so that a picture asks for no memory.
+  static thread_local std::vector<char> marks;
+  marks.assign(boxes + coinCount, 0);
+  char* const gone = marks.data();
+  char* const taken = gone + boxes;
   const float h = b.step;
   const float keep = std::exp(-b.drag * h);
   const float keepSpin = std::exp(-b.angularDrag * h);
@@ -219,7 +224,7 @@ BallPath::Outcome BallPath::Picture(Ball b) const {
       // Or, flying over everything, it goes past every coin it could still
       // take before then.
       if (b.vx >= 0.f && b.x > flight.pastX && (flight.until >= 0 || b.y - r > ceiling) &&
-          FliesPastTheCoins(b, i, steps, keep, taken.data(), flight))
+          FliesPastTheCoins(b, i, steps, keep, taken, flight))
         break;
     }
     // Coming down on him, or back at his foot.
@@ -326,7 +331,7 @@ bool BallPath::CoinsInTheWay(const Ball& b, int left, const char* taken, FreeFli
 
 // The barrel `k` blows up, and the barrels standing on it come down and blow
 // up too; true when he is inside a blast.
-bool BallPath::SetsOff(size_t k, float runnerX, std::vector<char>& gone, Outcome& out) const {
+bool BallPath::SetsOff(size_t k, float runnerX, char* gone, Outcome& out) const {
   const float at = track_[k].left;
   for (size_t j = 0; j < track_.size(); ++j) {
     const Box& box = track_[j];
@@ -340,7 +345,7 @@ bool BallPath::SetsOff(size_t k, float runnerX, std::vector<char>& gone, Outcome
   return out.blastsRunner;
 }
 
-void BallPath::ListAhead(Outcome& out, const std::vector<char>& gone) const {
+void BallPath::ListAhead(Outcome& out, const char* gone) const {
   for (size_t k = 0; k < track_.size(); ++k) {
     const Box& box = track_[k];
     if (gone[k] || box.enemy || box.right < out.x) continue;

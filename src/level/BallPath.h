@@ -97,9 +97,9 @@ class BallPath {
 
  private:
   // `gone`: what has blown up, one entry a box of the track.
-  float GroundUnder(float x, float bottom, const std::vector<char>& gone) const;
-  void ListAhead(Outcome& out, const std::vector<char>& gone) const;
-  bool SetsOff(size_t k, float runnerX, std::vector<char>& gone, Outcome& out) const;
+  float GroundUnder(float x, float bottom, const char* gone) const;
+  void ListAhead(Outcome& out, const char* gone) const;
+  bool SetsOff(size_t k, float runnerX, char* gone, Outcome& out) const;
   static bool ShortOfCoins(float y, float vy, float gravity, float floor, float r, float widestCoin, float lowestCoin);
   // A ball flying free over the track: the step up to which it meets
   // nothing (-1 until worked out, 0 for none), and where it must be before
