@@ -100,9 +100,6 @@ inline uint64_t PoseVersion(const Transform& colliderObject, const Transform* bo
   return v;
 }
 
-// `t.version()`, answered inline for the physics' checks at every step.
-inline uint64_t VersionOf(const Transform& t) { return PoseVersion(t, nullptr); }
-
 // Where a collider's object sits on the object of `body`: the local
 // placements between them, composed. Exact for unchanged local placements,
 // so a moving body never looks like a changed collider.

@@ -115,7 +115,7 @@ void Box2DPhysics::PrepareBodies() {
 // The game moved the object since the last step: the body jumps there.
 void Box2DPhysics::PushTransform(BodyRec& r) {
   Transform& t = r.rb->transform();
-  const uint64_t version = VersionOf(t);
+  const uint64_t version = t.version();
   if (version == r.rb->syncedVersion_) return;
   const Vec3 p = t.position();
   const float angle = AngleOf(r, t.rotation());
@@ -284,7 +284,7 @@ bool Box2DPhysics::Holds(const ColliderRec& r) const {
     return false;
   const Transform& t = c.transform();
   if (r.attached ? r.poseVersion != PoseVersion(t, &r.attached->rb->transform())
-                 : r.staticVersion != VersionOf(t))
+                 : r.staticVersion != t.version())
     return false;
   return r.inputs.HeldBy(c);
 }
@@ -648,7 +648,7 @@ void Box2DPhysics::WriteBack() {
       r->syncedAngle = angle;
     }
   }
-  for (auto& [depth, r] : moving) r->rb->syncedVersion_ = VersionOf(r->rb->transform());
+  for (auto& [depth, r] : moving) r->rb->syncedVersion_ = r->rb->transform().version();
 }
 
 bool Box2DPhysics::TakesPart(const Collider2D& c) {

@@ -6,12 +6,6 @@ namespace dd {
 
 void Transform::Touch() { version_ = ++clock_; }
 
-uint64_t Transform::version() const {
-  uint64_t v = version_;
-  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
-  return v;
-}
-
 // Below a parent, the world placement is worked out again only after this
 // transform or one above it has changed, from the parent's placement taken
 // once (a chain of parents is walked once, not once per use of each).

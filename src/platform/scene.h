@@ -83,8 +83,13 @@ class Transform {
   Transform* Find(const std::string& childPath) const;  // "a/b" below this object
 
   // Bumped on every change of this transform or one above it; the physics
-  // uses it to tell game moves from its own.
-  uint64_t version() const;
+  // uses it to tell game moves from its own. Asked of every body, collider
+  // and hazard spot each step or frame, so it is answered here inline.
+  uint64_t version() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = v < p->version_ ? p->version_ : v;
+    return v;
+  }
   // Bumped on every change of this transform alone (its own place, turn or parent).
   uint64_t ownVersion() const { return version_; }
   // Bumped whenever any transform changes parent.
