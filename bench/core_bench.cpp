@@ -4,8 +4,8 @@
 
 #include "core/GameManager.h"
 #include "core/core_registration.h"
-#include "engine/file_store.h"
-#include "engine/memory_store.h"
+#include "engine/storage/file_store.h"
+#include "engine/storage/memory_store.h"
 #include "support/test_world.h"
 
 namespace dd {

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/sdl_scene_drawer.h"
+#include "engine/render/sdl_scene_drawer.h"
 #include "level_run.h"
 
 namespace dd {

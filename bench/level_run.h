@@ -6,7 +6,7 @@
 
 #include "ads/ads_registration.h"
 #include "core/core_registration.h"
-#include "level/AutoPlayer.h"
+#include "robots/AutoPlayer.h"
 #include "platform/log.h"
 #include "support/scripted_ads.h"
 #include "support/test_world.h"

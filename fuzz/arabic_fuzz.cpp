@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/utf8.h"
+#include "engine/text/utf8.h"
 #include "platform/arabic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/file_store.h"
+#include "engine/storage/file_store.h"
 
 namespace {
 

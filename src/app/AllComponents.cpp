@@ -2,9 +2,10 @@
 
 #include "ads/ads_registration.h"
 #include "core/core_registration.h"
-#include "engine/engine_registration.h"
+#include "engine/scene/engine_registration.h"
 #include "level/level_registration.h"
 #include "menu/menu_registration.h"
+#include "robots/robots_registration.h"
 #include "training/training_registration.h"
 
 namespace dd {
@@ -17,6 +18,7 @@ void RegisterAllComponents() {
     RegisterLevelComponents();
     RegisterTrainingComponents();
     RegisterMenuComponents();
+    RegisterRobotComponents();
     return true;
   }();
   (void)done;

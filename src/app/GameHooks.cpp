@@ -5,12 +5,12 @@
 #include "app/GameApp.h"
 #include "core/AdOverlayWords.h"
 #include "core/GameManager.h"
-#include "engine/offline_ads.h"
-#include "level/AutoPlayer.h"
+#include "engine/services/offline_ads.h"
+#include "robots/AutoPlayer.h"
 #include "level/level_registration.h"
-#include "menu/MenuAutoPlayer.h"
+#include "robots/MenuAutoPlayer.h"
 #include "menu/menu_registration.h"
-#include "training/TrainingAutoPlayer.h"
+#include "robots/TrainingAutoPlayer.h"
 
 namespace dd {
 

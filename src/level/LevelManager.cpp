@@ -10,8 +10,8 @@
 #include "core/SceneNames.h"
 #include "core/Shown.h"
 #include "core/SoundManager.h"
-#include "level/Foot.h"
-#include "level/Player.h"
+#include "level/runner/Foot.h"
+#include "level/runner/Player.h"
 #include "platform/fields.h"
 #include "platform/input.h"
 

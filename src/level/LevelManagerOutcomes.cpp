@@ -12,9 +12,9 @@
 #include "core/SceneNames.h"
 #include "core/Shown.h"
 #include "core/SoundManager.h"
-#include "level/Foot.h"
+#include "level/runner/Foot.h"
 #include "level/LevelManager.h"
-#include "level/Player.h"
+#include "level/runner/Player.h"
 #include "platform/physics2d.h"
 
 namespace dd {

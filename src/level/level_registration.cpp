@@ -1,25 +1,24 @@
 #include "level/level_registration.h"
 
 #include "core/Shown.h"
-#include "level/AutoPlayer.h"
-#include "level/Ball.h"
-#include "level/CameraFollow.h"
-#include "level/Debris.h"
-#include "level/DestructibleWall.h"
-#include "level/Enemy.h"
-#include "level/EndPanelStrip.h"
-#include "level/FireBall.h"
-#include "level/Foot.h"
-#include "level/HazardSpot.h"
-#include "level/LandingMark.h"
-#include "level/Head.h"
+#include "level/runner/Ball.h"
+#include "level/runner/CameraFollow.h"
+#include "level/hazards/Debris.h"
+#include "level/hazards/DestructibleWall.h"
+#include "level/hazards/Enemy.h"
+#include "level/hud/EndPanelStrip.h"
+#include "level/hazards/FireBall.h"
+#include "level/runner/Foot.h"
+#include "level/world/HazardSpot.h"
+#include "level/hazards/LandingMark.h"
+#include "level/runner/Head.h"
 #include "level/LevelManager.h"
-#include "level/Player.h"
-#include "level/PriceLabel.h"
-#include "level/Swipe.h"
-#include "level/Waterfall.h"
-#include "level/WorldCreator.h"
-#include "level/barrelFire.h"
+#include "level/runner/Player.h"
+#include "level/hud/PriceLabel.h"
+#include "level/hud/Swipe.h"
+#include "level/world/Waterfall.h"
+#include "level/world/WorldCreator.h"
+#include "level/hazards/barrelFire.h"
 #include "platform/fields.h"
 
 namespace dd {
@@ -31,7 +30,6 @@ DD_EMIT_CLASS(Ball);
 DD_EMIT_CLASS(Head);
 DD_EMIT_CLASS(FireBall);
 DD_EMIT_CLASS(CameraFollow);
-DD_EMIT_CLASS(AutoPlayer);
 DD_EMIT_CLASS(EndPanelStrip);
 DD_EMIT_CLASS(Swipe);
 DD_EMIT_CLASS(Waterfall);
@@ -50,7 +48,6 @@ void RegisterLevelComponents() {
   ComponentRegistry::Add<Head>();
   ComponentRegistry::Add<FireBall>();
   ComponentRegistry::Add<CameraFollow>();
-  ComponentRegistry::Add<AutoPlayer>();
   ComponentRegistry::Add<EndPanelStrip>();
   ComponentRegistry::Add<Swipe>();
   ComponentRegistry::Add<Waterfall>();

@@ -1,7 +1,7 @@
 #include "menu/PlayerMainMenu.h"
 
-#include "level/Dribble.h"
-#include "level/RunnerMotion.h"
+#include "level/runner/Dribble.h"
+#include "level/runner/RunnerMotion.h"
 #include "platform/fields.h"
 
 namespace dd {

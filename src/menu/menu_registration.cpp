@@ -1,7 +1,6 @@
 #include "menu/menu_registration.h"
 
 #include "menu/MainMenuManager.h"
-#include "menu/MenuAutoPlayer.h"
 #include "menu/PlayerMainMenu.h"
 #include "platform/fields.h"
 
@@ -9,12 +8,10 @@ namespace dd {
 
 DD_EMIT_CLASS(MainMenuManager);
 DD_EMIT_CLASS(PlayerMainMenu);
-DD_EMIT_CLASS(MenuAutoPlayer);
 
 void RegisterMenuComponents() {
   ComponentRegistry::Add<MainMenuManager>();
   ComponentRegistry::Add<PlayerMainMenu>();
-  ComponentRegistry::Add<MenuAutoPlayer>();
 }
 
 Json MenuSummary(World& world) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads/ads_fixture.h"
-#include "engine/offline_ads.h"
+#include "engine/services/offline_ads.h"
 #include "platform/ui.h"
 
 namespace dd::test {

@@ -14,7 +14,7 @@
 #include "app/GameHooks.h"
 #include "core/AdOverlayWords.h"
 #include "core/Shown.h"
-#include "engine/offline_ads.h"
+#include "engine/services/offline_ads.h"
 #include "platform/fonts.h"
 #include "platform/log.h"
 #include "platform/ui.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/icmp_ping.h"
+#include "engine/services/icmp_ping.h"
 #include "platform/json.h"
 #include "support/files.h"
 #include "support/test_world.h"

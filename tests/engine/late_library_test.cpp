@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/late_library.h"
+#include "engine/system/late_library.h"
 #include "support/files.h"
 
 namespace dd {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "hazards_fixture.h"
-#include "level/barrelFire.h"
+#include "level/hazards/barrelFire.h"
 
 namespace dd::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "../level/level_fixture.h"
-#include "level/AutoPlayer.h"
+#include "robots/AutoPlayer.h"
 
 namespace dd::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../level/level_fixture.h"
-#include "level/Swipe.h"
+#include "level/hud/Swipe.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 

@@ -2,11 +2,11 @@
 #include <string>
 
 #include "hazards_fixture.h"
-#include "level/DestructibleWall.h"
-#include "level/Enemy.h"
-#include "level/HazardSpot.h"
-#include "level/Waterfall.h"
-#include "level/WorldCreator.h"
+#include "level/hazards/DestructibleWall.h"
+#include "level/hazards/Enemy.h"
+#include "level/world/HazardSpot.h"
+#include "level/world/Waterfall.h"
+#include "level/world/WorldCreator.h"
 
 namespace dd::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "level/AutoPlayer.h"
+#include "robots/AutoPlayer.h"
 #include "level_fixture.h"
 
 namespace dd::test {

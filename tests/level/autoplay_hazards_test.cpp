@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "level/AutoPlayer.h"
+#include "robots/AutoPlayer.h"
 #include "level_fixture.h"
 
 namespace dd::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "level/BallPath.h"
+#include "robots/BallPath.h"
 #include "level_fixture.h"
 
 namespace dd::test {

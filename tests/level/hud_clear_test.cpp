@@ -5,7 +5,7 @@
 // the runner about a third of the way across.
 #include <string>
 
-#include "level/AutoPlayer.h"
+#include "robots/AutoPlayer.h"
 #include "level_fixture.h"
 
 namespace dd::test {

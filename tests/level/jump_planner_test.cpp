@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "level/JumpPlanner.h"
-#include "level/RunnerMotion.h"
+#include "robots/JumpPlanner.h"
+#include "level/runner/RunnerMotion.h"
 #include "level_fixture.h"
 
 namespace dd::test {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "level/FireBall.h"
-#include "level/Head.h"
+#include "level/hazards/FireBall.h"
+#include "level/runner/Head.h"
 #include "level_fixture.h"
 
 namespace dd::test {

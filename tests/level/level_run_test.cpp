@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/files.h"
-#include "level/AutoPlayer.h"
+#include "robots/AutoPlayer.h"
 #include "level_fixture.h"
 
 namespace dd::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "level/Enemy.h"
+#include "level/hazards/Enemy.h"
 #include "level_fixture.h"
 
 namespace dd::test {

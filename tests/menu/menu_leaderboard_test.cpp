@@ -2,7 +2,7 @@
 // best score reaches the board, the board's screen shows it, and the Back
 // key closes that screen without quitting the game.
 #include "build_settings.h"
-#include "engine/local_game_services.h"
+#include "engine/services/local_game_services.h"
 #include "menu_fixture.h"
 
 namespace dd::test {

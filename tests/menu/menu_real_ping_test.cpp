@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "build_settings.h"
-#include "engine/icmp_ping.h"
+#include "engine/services/icmp_ping.h"
 #include "menu_fixture.h"
 #include "support/files.h"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/icmp_ping.h"
+#include "engine/services/icmp_ping.h"
 #include "support/files.h"
 
 namespace dd {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "engine/file_store.h"
-#include "engine/local_game_services.h"
-#include "engine/local_push.h"
+#include "engine/storage/file_store.h"
+#include "engine/services/local_game_services.h"
+#include "engine/services/local_push.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "support/files.h"

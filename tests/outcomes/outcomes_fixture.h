@@ -11,7 +11,7 @@
 #include "core/SoundManager.h"
 #include "core/core_registration.h"
 #include "level/LevelManager.h"
-#include "level/Player.h"
+#include "level/runner/Player.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "support/record.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/sdl_sprite_cache.h"
+#include "engine/render/sdl_sprite_cache.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "support/test_world.h"

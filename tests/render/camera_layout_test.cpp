@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/sdl_video.h"
+#include "engine/render/sdl_video.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/test_world.h"

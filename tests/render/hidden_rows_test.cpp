@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/AllComponents.h"
-#include "engine/sdl_scene_drawer.h"
-#include "level/AutoPlayer.h"
+#include "engine/render/sdl_scene_drawer.h"
+#include "robots/AutoPlayer.h"
 #include "platform/log.h"
 #include "support/record.h"
 #include "support/test_world.h"

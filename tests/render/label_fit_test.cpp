@@ -22,7 +22,7 @@
 
 #include "app/AllComponents.h"
 #include "core/Shown.h"
-#include "engine/sdl_scene_drawer.h"
+#include "engine/render/sdl_scene_drawer.h"
 #include "level/LevelManager.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -30,7 +30,7 @@
 #include "support/record.h"
 #include "support/scripted_ads.h"
 #include "support/test_world.h"
-#include "training/TrainingAutoPlayer.h"
+#include "robots/TrainingAutoPlayer.h"
 
 namespace dd::test {
 namespace {

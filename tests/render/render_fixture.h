@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/sdl_video.h"
+#include "engine/render/sdl_video.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/test_world.h"

@@ -1,5 +1,5 @@
 // Which rows of a copy still show once opaque copies lie in front of it.
-#include "engine/screen_cover.h"
+#include "engine/render/screen_cover.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <signal.h>
 #include <gtest/gtest.h>
 
-#include "engine/sdl_controller.h"
-#include "engine/sdl_video.h"
+#include "engine/input/sdl_controller.h"
+#include "engine/render/sdl_video.h"
 #include "platform/input.h"
 #include "support/test_world.h"
 

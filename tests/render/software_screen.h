@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/sdl_scene_drawer.h"
+#include "engine/render/sdl_scene_drawer.h"
 
 namespace dd::test {
 

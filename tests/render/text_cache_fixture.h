@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/sdl_text_cache.h"
+#include "engine/render/sdl_text_cache.h"
 
 namespace dd::test {
 

@@ -2,7 +2,7 @@
 // own, then every lesson text of the training in both languages against the
 // panels the training scene gives them.
 #include "core/GameManager.h"
-#include "engine/text_wrap.h"
+#include "engine/text/text_wrap.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "support/test_world.h"

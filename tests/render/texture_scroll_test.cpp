@@ -1,7 +1,7 @@
 // Texture scrolling as a player sees it: a sprite whose texture is offset
 // shows its picture wrapped around, in both directions, and every sprite
 // scrolls on its own (a waterfall's water flows down the screen).
-#include "level/Waterfall.h"
+#include "level/world/Waterfall.h"
 #include "render_fixture.h"
 
 namespace dd::test {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/AllComponents.h"
-#include "engine/sdl_color.h"
-#include "engine/sdl_scene_drawer.h"
-#include "level/AutoPlayer.h"
+#include "engine/render/sdl_color.h"
+#include "engine/render/sdl_scene_drawer.h"
+#include "robots/AutoPlayer.h"
 #include "menu/MainMenuManager.h"
 #include "platform/log.h"
 #include "platform/render.h"

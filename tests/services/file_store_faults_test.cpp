@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/file_store.h"
+#include "engine/storage/file_store.h"
 #include "support/files.h"
 #include "support/test_world.h"
 

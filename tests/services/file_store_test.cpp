@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/files.h"
-#include "engine/file_store.h"
+#include "engine/storage/file_store.h"
 #include "platform/log.h"
 #include "support/test_world.h"
 

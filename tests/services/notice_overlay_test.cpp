@@ -2,7 +2,7 @@
 // of the screen, each until a tap on it or the Return key dismisses it.
 #include <gtest/gtest.h>
 
-#include "engine/notice_overlay.h"
+#include "engine/render/notice_overlay.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"

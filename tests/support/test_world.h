@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/memory_store.h"
+#include "engine/storage/memory_store.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/input.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/files.h"
-#include "training/TrainingAutoPlayer.h"
+#include "robots/TrainingAutoPlayer.h"
 #include "training_fixture.h"
 #include "support/record.h"
 

@@ -3,7 +3,7 @@
 // way into level "1".
 #include "training_fixture.h"
 
-#include "level/Foot.h"
+#include "level/runner/Foot.h"
 #include "platform/input.h"
 #include "support/record.h"
 
