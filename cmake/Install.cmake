@@ -23,6 +23,11 @@ set(DD_SCREENSHOT_URL "https://dribbledash.net/screenshots" CACHE STRING
 # The release the metadata names last; the version comes from project().
 set(DD_RELEASE_DATE "2027-01-04")
 
+# The program finds its data from its own folder, the same way under any
+# prefix: bin/../share/dribbledash.
+file(RELATIVE_PATH DD_INSTALLED_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/${DD_DATA_SUBDIR})
+target_compile_definitions(dd_app PRIVATE DD_INSTALLED_DATA="${DD_INSTALLED_DATA}")
+
 set(DD_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
 set(DD_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 

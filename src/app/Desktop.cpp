@@ -29,14 +29,50 @@ SystemLanguage Desktop::PreferredLanguage() {
   return LanguageOf(first);
 }
 
-std::string Desktop::FolderBesideProgram(const std::string& name) {
-  if (char* base = SDL_GetBasePath()) {
-    const std::filesystem::path beside = std::filesystem::path(base) / name;
-    SDL_free(base);
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+#ifndef DD_INSTALLED_DATA
+#define DD_INSTALLED_DATA "../share/dribbledash"
+#endif
+const char* const Desktop::kInstalledData = DD_INSTALLED_DATA;
+
+namespace {
+// The folder of the running program with links resolved (SDL reads
+// /proc/self/exe), so a link to it in another folder still finds the data.
+std::string ProgramFolder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return "";
+  std::string folder = base;
+  SDL_free(base);
+  return folder;
+}
+
+bool IsFolder(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_directory(p, ec);
+}
+}  // namespace
+
+std::string Desktop::FindDataRoot(const std::string& programFolder) {
+  if (programFolder.empty()) return "";
+  const std::filesystem::path program(programFolder);
+  // The build folder first: a developer's build beside an older install runs its own data.
+  if (IsFolder(program / "scenes")) return program.string();
+  const std::filesystem::path installed = (program / kInstalledData).lexically_normal();
+  if (IsFolder(installed / "scenes")) return installed.string();
+  return "";
+}
+
+std::string Desktop::FindGameFolder(const std::string& programFolder, const std::string& name) {
+  if (!programFolder.empty()) {
+    const std::filesystem::path program(programFolder);
+    if (IsFolder(program / name)) return (program / name).string();
+    const std::filesystem::path installed = (program / kInstalledData / name).lexically_normal();
+    if (IsFolder(installed)) return installed.string();
   }
   return name;
 }
+
+std::string Desktop::GameFolder(const std::string& name) { return FindGameFolder(ProgramFolder(), name); }
+
+std::string Desktop::DataRoot() { return FindDataRoot(ProgramFolder()); }
 
 }  // namespace dd

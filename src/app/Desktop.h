@@ -18,9 +18,20 @@ class Desktop {
   static SystemLanguage PreferredLanguage();
   // Maps a language code ("ar", "en_GB", "fr") the way PreferredLanguage does.
   static SystemLanguage LanguageOf(const std::string& code);
-  // `name` beside the executable when that folder exists, else `name` in the
-  // current folder (a program started from elsewhere still finds its data).
-  static std::string FolderBesideProgram(const std::string& name);
+  // The game's own folder `name` ("scenes", "assets") for the running
+  // program: see FindGameFolder, from the program's real folder.
+  static std::string GameFolder(const std::string& name);
+  // The game's data: in a build folder it sits beside the program
+  // (`programFolder`/name); an install keeps it in `kInstalledData` from the
+  // program's folder (bin/../share/dribbledash/name), so any prefix works and
+  // a moved one keeps working. The first of those that is a folder, else
+  // `name` in the current folder.
+  static std::string FindGameFolder(const std::string& programFolder, const std::string& name);
+  // The game's data folder, `name` left out: where gamecontrollerdb.txt is
+  // looked for. Empty when neither layout is found.
+  static std::string FindDataRoot(const std::string& programFolder);
+  static std::string DataRoot();
+  static const char* const kInstalledData;
 };
 
 }  // namespace dd

@@ -126,7 +126,7 @@ int GameApp::StartServices() {
   video.headless = options_.headless;
   // Nobody holds a pad to a headless run; its input comes from --input.
   video.controllers = !options_.headless;
-  video.iconPath = Desktop::FolderBesideProgram("assets") + "/sprites/icon.svg";
+  video.iconPath = Desktop::GameFolder("assets") + "/sprites/icon.svg";
   std::string error;
   p.video = SdlVideo::Create(video, &error);
   if (!p.video) {
@@ -136,7 +136,7 @@ int GameApp::StartServices() {
   // Nobody hears a headless run: the silent device, and no mixer thread to
   // start and to wait for at exit.
   p.audio = options_.headless ? CreateNullAudioDevice() : OpenAudioOrSilence();
-  p.assets = CreateFileAssets(Desktop::FolderBesideProgram("assets"));
+  p.assets = CreateFileAssets(Desktop::GameFolder("assets"));
   p.app = std::make_unique<FixedApplication>(options_.language.value_or(Desktop::PreferredLanguage()));
   if (hooks_.adNetwork) p.ads = hooks_.adNetwork(options_.ads);
   p.net = std::make_unique<IcmpNetwork>();
@@ -154,7 +154,7 @@ int GameApp::StartServices() {
   s.net = p.net.get();
   s.gameServices = p.gameServices.get();
   s.push = p.push.get();
-  s.scenesDir = Desktop::FolderBesideProgram("scenes");
+  s.scenesDir = Desktop::GameFolder("scenes");
   // The command line's seed, else a recording's, else a new one.
   const uint64_t seed = options_.seed ? *options_.seed : script_.seed() ? *script_.seed() : FreshSeed();
   p.world = std::make_unique<World>(s, seed);
