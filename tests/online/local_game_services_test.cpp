@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/storage/file_store.h"
+#include "engine/storage/memory_store.h"
+#include "platform/stored_json.h"
 #include "engine/services/local_game_services.h"
 #include "engine/services/local_push.h"
 #include "platform/input.h"
@@ -109,6 +111,48 @@ TEST_F(LocalGameServicesTest, TheBoardIsAFileInTheDataFolderAndADamagedOneIsKept
   }
   EXPECT_EQ(test::ReadFile(dir.path() + "/Leaderboard.damaged"), damaged);
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/Leaderboard.damaged.1"));
+}
+
+// Texts that only a damaged or hostile file holds: each is kept aside whole,
+// the board starts afresh, and the player's new score is taken.
+TEST_F(LocalGameServicesTest, BoardsNoGameWroteAreKeptAsideNotReadNorShown) {
+  const std::string tooDeep = "{\"a\":" + std::string(10000, '[') + std::string(10000, ']') + "}";
+  const std::string beyond64Bits = R"({"DDLBEQWC7JRCDPAE9N":[{"player":"ana","score":18446744073709551615}]})";
+  const std::string notWhole = R"({"DDLBEQWC7JRCDPAE9N":[{"player":"ana","score":1.5}]})";
+  const std::string repeated = R"({"DDLBEQWC7JRCDPAE9N":[{"player":"ana","score":5,"score":900}]})";
+  for (const std::string& text : {tooDeep, beyond64Bits, notWhole, repeated}) {
+    SCOPED_TRACE(text.substr(0, 80));
+    test::TempDir dir;
+    dir.Write(LocalGameServices::kStoreKey, text);
+    FileStore store(dir.path());
+    LocalGameServices s(store, "ben");
+    EXPECT_TRUE(Of(s).empty()) << "no score of 18446744073709551615 shown as -1";
+    EXPECT_EQ(test::ReadFile(dir.path() + "/Leaderboard.damaged"), text);
+    SignedIn(s);
+    s.ReportScore(70, kBoard, nullptr);
+    EXPECT_EQ(Of(s), (Entries{{"ben", 70}}));
+  }
+  // The largest score the game can hold is a score.
+  tw.store().SetString(LocalGameServices::kStoreKey,
+                       R"({"DDLBEQWC7JRCDPAE9N":[{"player":"ana","score":9223372036854775807}]})");
+  LocalGameServices s(tw.store(), "ben");
+  EXPECT_EQ(Of(s), (Entries{{"ana", INT64_MAX}}));
+}
+
+// A name the system gives in another encoding is shown with U+FFFD for what
+// cannot be read, and the board that holds it is written and read back.
+TEST_F(LocalGameServicesTest, ANameThatIsNotUtf8IsShownAndStoredWithReplacementCharacters) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  for (const auto& [name, shown] : {std::pair<std::string, std::string>{"\xFF\xFE", fffd + fffd},
+                                    {"Jos\xE9", "Jos" + fffd}}) {
+    MemoryStore store;
+    LocalGameServices s(store, name);
+    SignedIn(s);
+    s.ReportScore(40, kBoard, nullptr);
+    s.ReportScore(50, kBoard, nullptr);  // the same player again, not a second row
+    EXPECT_EQ(Of(s), (Entries{{shown, 50}}));
+    EXPECT_EQ(ParseJsonCarefully(store.GetString(LocalGameServices::kStoreKey)).kind, JsonRead::Kind::Value);
+  }
 }
 
 TEST_F(LocalGameServicesTest, TheScreenListsRankPlayerAndScoreAndClosesWithTheBackKey) {

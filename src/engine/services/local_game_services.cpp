@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -13,7 +14,9 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/store.h"
+#include "platform/stored_json.h"
 #include "platform/ui.h"
+#include "platform/valid_utf8.h"
 
 namespace dd {
 namespace {
@@ -35,23 +38,33 @@ constexpr Caption kScore{"Score", "النتيجة"};
 constexpr Caption kEmpty{"No scores yet", "لا توجد نتائج بعد"};
 constexpr Caption kClose{"Close", "إغلاق"};
 
-// Reads the stored leaderboards; an unreadable text is kept aside and the
+// The shape of the stored leaderboards: an object of boards, each a list of
+// {"player": name, "score": whole number}. The game only ever writes 64-bit
+// scores, so a larger one (18446744073709551615 would read as -1) is no score
+// of its: the text is damaged, not clamped into a score nobody made.
+std::string BoardsProblem(const Json& boards) {
+  if (!boards.is_object()) return "not a JSON object";
+  for (const auto& [id, board] : boards.items()) {
+    if (!board.is_array()) return "a board is not a list";
+    for (const Json& e : board) {
+      if (!e.is_object()) return "an entry is not an object";
+      const auto player = e.find("player");
+      const auto score = e.find("score");
+      if (player == e.end() || !player->is_string()) return "an entry has no player name";
+      if (score == e.end() || !score->is_number_integer()) return "an entry has no whole score";
+      if (score->is_number_unsigned() && score->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return "a score is beyond 64 bits";
+    }
+  }
+  return "";
+}
+
+// Reads the stored leaderboards; a damaged text is kept aside and the
 // leaderboards start empty.
 Json ReadBoards(KeyValueStore& store) {
-  if (!store.HasKey(LocalGameServices::kStoreKey)) return Json::object();
-  const std::string text = store.GetString(LocalGameServices::kStoreKey);
-  Json boards = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  bool good = boards.is_object();
-  for (auto it = boards.begin(); good && it != boards.end(); ++it) {
-    good = it->is_array();
-    for (const Json& e : good ? *it : Json::array())
-      good = good && e.is_object() && e.contains("player") && e["player"].is_string() && e.contains("score") &&
-             e["score"].is_number_integer();
-  }
-  if (good) return boards;
-  store.KeepDamaged(LocalGameServices::kStoreKey, text);
-  Log("leaderboard: the stored scores could not be read; they are kept aside and the leaderboard starts afresh");
-  return Json::object();
+  JsonRead r = ReadStoredJson(store, LocalGameServices::kStoreKey, &BoardsProblem);
+  if (r.kind != JsonRead::Kind::Value) return Json::object();
+  return std::move(r.value);
 }
 
 }  // namespace
@@ -63,13 +76,13 @@ struct LocalGameServices::Overlay {
 };
 
 LocalGameServices::LocalGameServices(KeyValueStore& store, std::string playerName)
-    : store_(store), player_(playerName.empty() ? "Player" : std::move(playerName)) {}
+    : store_(store), player_(playerName.empty() ? "Player" : ValidUtf8(playerName)) {}
 
 LocalGameServices::~LocalGameServices() = default;
 
 std::string LocalGameServices::DesktopPlayerName() {
-  if (const char* user = std::getenv("USER"); user && *user) return user;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
+  if (const char* user = std::getenv("USER"); user && *user) return ValidUtf8(user);
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name) return ValidUtf8(pw->pw_name);
   return "Player";
 }
 
@@ -101,7 +114,7 @@ void LocalGameServices::Submit(int64_t score, const std::string& leaderboardId) 
   // Best first; a new score goes below those it only equals.
   auto at = std::find_if(board.begin(), board.end(), [&](const Json& e) { return e["score"].get<int64_t>() < score; });
   board.insert(at, Json{{"player", player_}, {"score", score}});
-  store_.SetString(kStoreKey, boards.dump());
+  store_.SetString(kStoreKey, JsonText(boards));
 }
 
 std::vector<LocalGameServices::Entry> LocalGameServices::Scores(const std::string& leaderboardId) {

@@ -1,5 +1,7 @@
 #include "engine/text/utf8.h"
 
+#include "platform/valid_utf8.h"
+
 namespace dd::utf8 {
 
 std::vector<uint32_t> Decode(const std::string& s) {
@@ -46,3 +48,55 @@ void Append(std::string& out, uint32_t cp) {
 }
 
 }  // namespace dd::utf8
+
+namespace dd {
+namespace {
+
+// The length of the well-formed UTF-8 character at `i`, or 0: the byte ranges
+// of the Unicode standard's table of well-formed sequences, which leave out
+// overlong forms, surrogates and anything past U+10FFFF.
+size_t WellFormedAt(const std::string& s, size_t i) {
+  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = at(i);
+  if (c < 0x80) return 1;
+  size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (size_t k = 2; k < n; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string ValidUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = WellFormedAt(text, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(text, i, n);
+      i += n;
+    }
+  }
+  return out;
+}
+
+}  // namespace dd
