@@ -51,3 +51,22 @@ if(DD_SERVER_TEST_SOURCES)
                                   FIXTURES_REQUIRED dd_postgres TIMEOUT 300
                        DISCOVERY_TIMEOUT 60)
 endif()
+
+# The bounded load on loopback (bench/scores/): scripts/bench runs it at full
+# size; ctest runs a small one on each back end.
+add_executable(dd_scores_load bench/scores/scores_load.cpp tests/server/support/server_process.cpp
+               tests/server/support/test_stores.cpp)
+target_include_directories(dd_scores_load PRIVATE tests)
+target_link_libraries(dd_scores_load PRIVATE dd_server PkgConfig::DD_HTTPLIB GTest::gtest)
+target_compile_definitions(dd_scores_load PRIVATE DD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+target_compile_options(dd_scores_load PRIVATE ${DD_WARNINGS})
+add_dependencies(dd_scores_load dribble-scores)
+if(TARGET test_server)
+  add_dependencies(test_server dd_scores_load)
+  add_test(NAME ServerLoad.SmallOnSqlite COMMAND dd_scores_load --clients 20 --reports 20)
+  add_test(NAME ServerLoad.SmallOnPostgres
+           COMMAND sh -c "exec \"$0\" --clients 20 --reports 20 --postgres \"$(cat \"$1\"/conninfo)\""
+                   $<TARGET_FILE:dd_scores_load> ${DD_PG_STATE})
+  set_tests_properties(ServerLoad.SmallOnSqlite ServerLoad.SmallOnPostgres PROPERTIES TIMEOUT 120)
+  set_tests_properties(ServerLoad.SmallOnPostgres PROPERTIES FIXTURES_REQUIRED dd_postgres)
+endif()

@@ -316,6 +316,10 @@ void PostgresStore::Seed(const std::string& leaderboard, const std::vector<SeedR
       w.exec_prepared("seed_best", seqText, idText, leaderboard, scoreText);
       w.commit();
     }
+    // Fresh statistics and visibility for the planner, as a long-running board has.
+    pqxx::nontransaction n(*c);
+    n.exec("VACUUM ANALYZE best");
+    n.exec("VACUUM ANALYZE players");
   });
 }
 

@@ -1,6 +1,7 @@
 #include "server/score_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <ctime>
@@ -10,6 +11,11 @@ namespace dd::server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// httplib listens with a backlog of 5: a crowd of players connecting at once
+// would wait a second for the SYN to be sent again. Linux takes a second
+// listen() on the bound socket as the new backlog.
+constexpr int kListenBacklog = 1024;
 
 // What one pool thread knows about the request it is serving, for its log line.
 thread_local Clock::time_point tRequestStart;
@@ -50,9 +56,15 @@ void Put(httplib::Response& res, const ApiReply& reply) {
 
 }  // namespace
 
+// Only to reach the listening socket, which httplib keeps to itself.
+class ScoreServer::Http : public httplib::Server {
+ public:
+  int socket() const { return static_cast<int>(svr_sock_); }
+};
+
 ScoreServer::ScoreServer(ScoreApi& api, ListenOptions options, LineSink accessLog)
     : api_(api), options_(std::move(options)), accessLog_(std::move(accessLog)),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<Http>()) {
   httplib::Server& s = *http_;
   const int threads = options_.threads > 0 ? options_.threads : 1;
   s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
@@ -124,8 +136,10 @@ void ScoreServer::Log(const void* request, const void* response) {
 }
 
 int ScoreServer::Bind() {
-  if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-  return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                      : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  if (port > 0) ::listen(http_->socket(), kListenBacklog);
+  return port;
 }
 
 bool ScoreServer::Run() { return http_->listen_after_bind(); }

@@ -45,13 +45,14 @@ class ScoreServer {
   void Stop();
 
  private:
+  class Http;
   void Serve(const void* request, void* response);
   void Log(const void* request, const void* response);
 
   ScoreApi& api_;
   ListenOptions options_;
   LineSink accessLog_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<Http> http_;
 };
 
 }  // namespace dd::server

@@ -383,6 +383,7 @@ void SqliteStore::Seed(const std::string& leaderboard, const std::vector<SeedRow
     q.Step();
   }
   txn.Commit();
+  c->Exec("ANALYZE");
 }
 
 std::unique_ptr<BoardSnapshot> SqliteStore::OpenBoard(const std::string& leaderboard) {
