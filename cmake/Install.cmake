@@ -119,3 +119,7 @@ add_test(NAME debian_package
   COMMAND ${DD_BASH} ${CMAKE_SOURCE_DIR}/tests/install/debian_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 set_tests_properties(install_prefix debian_package PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 600)
+# A real window on a virtual screen, with and without a window manager.
+add_test(NAME fullscreen_window
+  COMMAND ${DD_BASH} ${CMAKE_SOURCE_DIR}/tests/install/fullscreen_window.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(fullscreen_window PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 180)

@@ -137,7 +137,7 @@ const std::map<std::string, ValueRule>& ValueOptions() {
 }
 
 // The options that take no value; SetFlag sets them.
-constexpr const char* kFlags[] = {"--headless", "--autoplay", "--summary"};
+constexpr const char* kFlags[] = {"--headless", "--autoplay", "--summary", "--fullscreen", "--windowed"};
 
 bool SetFlag(const std::string& arg, AppOptions& o) {
   if (arg == "--headless") {
@@ -146,6 +146,8 @@ bool SetFlag(const std::string& arg, AppOptions& o) {
     o.autoplay = true;
   } else if (arg == "--summary") {
     o.summary = true;
+  } else if (arg == "--fullscreen" || arg == "--windowed") {
+    o.fullscreen = arg == "--fullscreen";  // the last one given wins
   } else {
     return false;
   }
@@ -208,7 +210,7 @@ std::string CommandLine::Usage() {
   return "usage: dribble [--scene NAME] [--data-dir DIR] [--lang en|ar] [--seed N]\n"
          "               [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]\n"
          "               [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]\n"
-         "               [--record FILE]\n"
+         "               [--record FILE] [--fullscreen | --windowed]\n"
          "       dribble --help | -h | --version\n"
          "\n"
          "  --scene NAME          scene to open first (default MainMenu)\n"
@@ -217,6 +219,8 @@ std::string CommandLine::Usage() {
          "  --lang en|ar          system language the game sees (default: the desktop's)\n"
          "  --seed N              fixes every random draw of the run\n"
          "  --headless            no window: dummy video and audio, fixed frame time, full speed\n"
+         "  --fullscreen          play fullscreen, and from now on (F11 switches too)\n"
+         "  --windowed            play in a window, and from now on\n"
          "  --frames N            stop after N frames\n"
          "  --dt SECONDS          headless frame time (default 1/60)\n"
          "  --input FILE          scripted input, one '<frame> <event> [args]' a line\n"

@@ -3,7 +3,7 @@
 //   dribble [--scene NAME] [--data-dir DIR] [--lang en|ar] [--seed N]
 //           [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]
 //           [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]
-//           [--record FILE]
+//           [--record FILE] [--fullscreen | --windowed]
 //   dribble --help | -h | --version
 // Parsing only: nothing here touches SDL or the disk.
 #include <cstdint>
@@ -33,6 +33,7 @@ struct AppOptions {
   std::string screenshot;
   std::string trace;
   bool summary = false;
+  std::optional<bool> fullscreen;              // empty: as the settings remember
   AdNetworkChoice ads = AdNetworkChoice::Offline;
 };
 

@@ -8,9 +8,11 @@
 
 #include "app/AllComponents.h"
 #include "app/Desktop.h"
+#include "app/DesktopSettings.h"
 #include "app/FrameTimes.h"
 #include "app/InputRecorder.h"
 #include "app/LogFile.h"
+#include "app/MixLevels.h"
 #include "app/TraceWriter.h"
 #include "engine/storage/file_store.h"
 #include "engine/storage/memory_store.h"
@@ -54,6 +56,7 @@ struct GameApp::Parts {
   std::unique_ptr<Assets> assets;
   NoticeOverlay notices;
   std::unique_ptr<KeyValueStore> store;
+  DesktopSettings settings;
   std::unique_ptr<FixedApplication> app;
   std::unique_ptr<AdsSdk> ads;
   std::unique_ptr<IcmpNetwork> net;
@@ -106,6 +109,12 @@ int GameApp::Prepare() {
     p.log = LogFile::Install(p.dataDir, &error);
     if (!error.empty()) Log("log: " + error);
   }
+  p.settings = DesktopSettings::Load(*p.store);
+  // --fullscreen and --windowed are remembered for the runs after this one.
+  if (options_.fullscreen && *options_.fullscreen != p.settings.fullscreen) {
+    p.settings.fullscreen = *options_.fullscreen;
+    p.settings.Save(*p.store);
+  }
   if (!options_.trace.empty()) {
     p.trace = TraceWriter::Create(options_.trace, &error);
     if (!p.trace) {
@@ -127,6 +136,16 @@ int GameApp::StartServices() {
   // Nobody holds a pad to a headless run; its input comes from --input.
   video.controllers = !options_.headless;
   video.iconPath = Desktop::GameFolder("assets") + "/sprites/icon.svg";
+  if (const std::string root = Desktop::DataRoot(); !root.empty())
+    video.controllerMappings = root + "/gamecontrollerdb.txt";
+  video.fullscreen = p.settings.fullscreen;
+  const KeyBindings& keys = p.settings.keys;
+  video.keys = {{keys.jump, Key::Space}, {keys.back, Key::Escape}, {keys.pause, Key::Pause}};
+  video.fullscreenKey = keys.fullscreen;
+  video.onFullscreenChanged = [&p](bool full) {
+    p.settings.fullscreen = full;
+    p.settings.Save(*p.store);
+  };
   std::string error;
   p.video = SdlVideo::Create(video, &error);
   if (!p.video) {
@@ -135,7 +154,9 @@ int GameApp::StartServices() {
   }
   // Nobody hears a headless run: the silent device, and no mixer thread to
   // start and to wait for at exit.
-  p.audio = options_.headless ? CreateNullAudioDevice() : OpenAudioOrSilence();
+  p.audio = std::make_unique<MixLevels>(options_.headless ? CreateNullAudioDevice() : OpenAudioOrSilence(),
+                                        p.settings.musicVolume, p.settings.effectsVolume);
+  script_.onPhysicalKey = [](const std::string& name, bool down) { SdlVideo::PostKey(name, down); };
   p.assets = CreateFileAssets(Desktop::GameFolder("assets"));
   p.app = std::make_unique<FixedApplication>(options_.language.value_or(Desktop::PreferredLanguage()));
   if (hooks_.adNetwork) p.ads = hooks_.adNetwork(options_.ads);

@@ -1,5 +1,7 @@
 #include "app/ScriptedInput.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -129,6 +131,16 @@ std::string ParseLine(const std::string& line, int lineNo, std::vector<ScriptedI
     add(phase == "begin" ? Kind::FingerBegin : phase == "move" ? Kind::FingerMove : Kind::FingerEnd, e.frame);
     return "";
   }
+  if (name == "press") {
+    // The rest of the line is the key's name: SDL's names may hold spaces.
+    const size_t at = line.find("press");
+    e.path = Trim(line.substr(at + 5));
+    if (SDL_GetScancodeFromName(e.path.c_str()) == SDL_SCANCODE_UNKNOWN)
+      return "press needs a key name SDL knows (\"W\", \"Left Shift\"), not \"" + e.path + "\"";
+    add(Kind::PhysicalDown, e.frame);
+    add(Kind::PhysicalUp, e.frame + 1);
+    return "";
+  }
   if (name == "focus") {
     if (args.size() != 1 || args[0] != "lost") return "focus needs \"lost\"";
     add(Kind::FocusLost, e.frame);
@@ -238,6 +250,10 @@ bool ScriptedInput::Feed(World& w, int64_t frame, std::string* error) {
       case Kind::FingerBegin: in.TouchBegin(e.finger, p); break;
       case Kind::FingerMove: in.TouchMove(e.finger, p); break;
       case Kind::FingerEnd: in.TouchEnd(e.finger, p); break;
+      case Kind::PhysicalDown:
+      case Kind::PhysicalUp:
+        if (onPhysicalKey) onPhysicalKey(e.path, e.kind == Kind::PhysicalDown);
+        break;
       case Kind::Click:
         if (!QueueClick(w, e.path)) {
           if (error)

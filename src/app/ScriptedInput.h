@@ -11,6 +11,10 @@
 //   focus lost            the window loses the focus (or the app goes to the background)
 //   keydown NAME | keyup NAME         a key pressed or released, each on its own frame
 //   finger begin|move|end ID X Y      the touch ID alone, without the pointer
+//   press NAME            the keyboard's key SDL calls NAME ("W", "Left Shift"),
+//                         pressed on that frame and released on the next; it
+//                         reaches the game through the player's key bindings,
+//                         one frame later, as a key from the keyboard does
 //
 // A line `seed N` (no frame) gives the run's seed when the command line gives
 // none. A recording (--record) writes this format: its seed, then every
@@ -25,6 +29,7 @@
 // are fed in file order.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +57,9 @@ class ScriptedInput {
     FocusLost,
     FingerBegin,
     FingerMove,
-    FingerEnd
+    FingerEnd,
+    PhysicalDown,  // path: the SDL key name
+    PhysicalUp
   };
   // Script pixels: 1280x720, origin top left. Kept in double so that a
   // recorded screen position comes back exactly.
@@ -84,6 +91,10 @@ class ScriptedInput {
   // A coordinate as a script writes it: the shortest text that reads back
   // as the same double.
   static std::string CoordinateText(double v);
+
+  // Where `press` events go: the window's keyboard (SdlVideo::PostKey).
+  // Without it they are dropped.
+  std::function<void(const std::string& sdlKeyName, bool down)> onPhysicalKey;
 
   // Feeds the events of `frame` into w.input() (clicks are queued on the UI).
   // False with `error` set when a click names no button.

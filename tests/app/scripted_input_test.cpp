@@ -170,6 +170,8 @@ TEST(ScriptedInputTest, AMalformedLineIsAnErrorNamingIt) {
       {"\n\n3 click   \n", "line 3: click needs an object path"},
       {"3 focus\n", "line 1: focus needs \"lost\""},
       {"3 focus gained\n", "line 1: focus needs \"lost\""},
+      {"3 press Shiftt\n", "line 1: press needs a key name SDL knows"},
+      {"3 press\n", "line 1: press needs a key name SDL knows"},
   };
   for (const Case& c : cases) {
     ScriptedInput s;

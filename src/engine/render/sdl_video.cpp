@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "engine/input/sdl_controller.h"
 #include "engine/render/sdl_image.h"
 #include "engine/render/sdl_scene_drawer.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 
 namespace dd {
@@ -23,21 +26,29 @@ constexpr float kWidestAspect = 21.f / 9.f;
 constexpr int kIconSize = 64;
 constexpr long kHeadlessPumpEvery = 8;  // frames
 
-bool KeyOf(SDL_Scancode sc, Key& out) {
-  switch (sc) {
-    case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: out = Key::Escape; return true;
-    case SDL_SCANCODE_SPACE: out = Key::Space; return true;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: out = Key::Return; return true;
-    case SDL_SCANCODE_LEFT: out = Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
-    case SDL_SCANCODE_UP: out = Key::Up; return true;
-    case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-    case SDL_SCANCODE_P:
-    case SDL_SCANCODE_PAUSE: out = Key::Pause; return true;
-    default: return false;
+// The keyboard as it is before the player binds keys of his own.
+std::map<SDL_Scancode, Key> DefaultKeys() {
+  return {{SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_SPACE, Key::Space},
+          {SDL_SCANCODE_RETURN, Key::Return}, {SDL_SCANCODE_KP_ENTER, Key::Return}, {SDL_SCANCODE_LEFT, Key::Left},
+          {SDL_SCANCODE_RIGHT, Key::Right},   {SDL_SCANCODE_UP, Key::Up},           {SDL_SCANCODE_DOWN, Key::Down},
+          {SDL_SCANCODE_P, Key::Pause},       {SDL_SCANCODE_PAUSE, Key::Pause}};
+}
+
+std::map<SDL_Scancode, Key> BoundKeys(const std::vector<std::pair<std::string, Key>>& bindings) {
+  std::map<SDL_Scancode, Key> keys = DefaultKeys();
+  for (const auto& [name, key] : bindings) {
+    const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+    if (sc == SDL_SCANCODE_UNKNOWN) continue;
+    for (auto it = keys.begin(); it != keys.end();) {
+      const bool phoneBack = it->first == SDL_SCANCODE_AC_BACK;
+      it = it->second == key && !phoneBack ? keys.erase(it) : std::next(it);
+    }
   }
+  for (const auto& [name, key] : bindings) {
+    const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+    if (sc != SDL_SCANCODE_UNKNOWN) keys[sc] = key;
+  }
+  return keys;
 }
 
 void SetIcon(SDL_Window* window, const std::string& path) {
@@ -51,12 +62,6 @@ void SetIcon(SDL_Window* window, const std::string& path) {
   SDL_FreeSurface(icon);
 }
 
-// F11: the whole screen at the desktop's own resolution, and back.
-void ToggleFullscreen(SDL_Window* window) {
-  if (!window) return;
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
 }  // namespace
 
 // Phones run from tall 4:3 tablets to 21:9 phones; anything beyond gets bars
@@ -96,6 +101,13 @@ struct SdlVideo::Impl {
 
   bool controllersUp = false;
   std::unique_ptr<SdlControllers> controllers;
+  std::map<SDL_Scancode, Key> keys = DefaultKeys();
+  SDL_Scancode fullscreenKey = SDL_SCANCODE_F11;
+  std::function<void(bool)> onFullscreenChanged;
+  // The window's place and size before it went fullscreen, given back on the
+  // way out: without a window manager SDL keeps the screen's size as the
+  // window's, and the frame would be drawn for the screen into the window.
+  SDL_Rect windowed{0, 0, 0, 0};
   bool focused = true;
   long headlessPolls = 0;
 
@@ -124,6 +136,34 @@ struct SdlVideo::Impl {
     if (window) SDL_DestroyWindow(window);
     if (ttfUp) TTF_Quit();
     if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // Fullscreen at the desktop's own resolution, and back.
+  void SetFullscreen(bool full) {
+    if (!window) return;
+    const bool now = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (full == now) return;
+    if (full) {
+      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    if (windowed.w > 0 && windowed.h > 0) {
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+    // The renderer follows the window's size on its next event; the frame
+    // drawn before that must already fit.
+    SDL_RenderSetViewport(renderer, nullptr);
+  }
+
+  void ToggleFullscreen() {
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    SetFullscreen(full);
+    if (onFullscreenChanged) onFullscreenChanged(full);
   }
 
   // The headless target, made when a headless frame is first drawn.
@@ -246,15 +286,41 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
     if (!m.renderer) return fail("cannot make a renderer");
     SetIcon(m.window, options.iconPath);
     m.drawer = std::make_unique<SdlSceneDrawer>(m.renderer);
+    if (options.fullscreen) m.SetFullscreen(true);
   }
+  m.keys = BoundKeys(options.keys);
+  const SDL_Scancode full = SDL_GetScancodeFromName(options.fullscreenKey.c_str());
+  if (full != SDL_SCANCODE_UNKNOWN) m.fullscreenKey = full;
+  m.onFullscreenChanged = options.onFullscreenChanged;
   // Pads already plugged in arrive as "added" events too. Without the
   // subsystem the game simply sees no pads.
   m.controllersUp = options.controllers && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (m.controllersUp && !options.controllerMappings.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(options.controllerMappings, ec)) {
+      const int added = SDL_GameControllerAddMappingsFromFile(options.controllerMappings.c_str());
+      if (added < 0)
+        Log("controllers: " + options.controllerMappings + " cannot be read (" + SDL_GetError() + ")");
+      else
+        Log("controllers: " + std::to_string(added) + " mappings from " + options.controllerMappings);
+    }
+  }
   m.controllers = std::make_unique<SdlControllers>();
   return v;
 }
 
 bool SdlVideo::focused() const { return impl_->focused; }
+
+bool SdlVideo::PostKey(const std::string& sdlKeyName, bool down) {
+  const SDL_Scancode sc = SDL_GetScancodeFromName(sdlKeyName.c_str());
+  if (sc == SDL_SCANCODE_UNKNOWN) return false;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  return SDL_PushEvent(&e) == 1;
+}
 
 bool SdlVideo::PollEvents(World& w) {
   Impl& m = *impl_;
@@ -281,16 +347,16 @@ bool SdlVideo::PollEvents(World& w) {
       case SDL_APP_DIDENTERFOREGROUND: m.focused = true; break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-          if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen(m.window);
+        if (e.key.keysym.scancode == m.fullscreenKey) {
+          if (e.type == SDL_KEYDOWN && !e.key.repeat) m.ToggleFullscreen();
           break;
         }
-        Key k;
-        if (!KeyOf(e.key.keysym.scancode, k)) break;
+        const auto bound = m.keys.find(e.key.keysym.scancode);
+        if (bound == m.keys.end()) break;
         if (e.type == SDL_KEYDOWN)
-          in.KeyDown(k);
+          in.KeyDown(bound->second);
         else
-          in.KeyUp(k);
+          in.KeyUp(bound->second);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:

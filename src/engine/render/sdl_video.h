@@ -12,8 +12,13 @@
 // sides, and the game area keeps the nearest allowed aspect. World::screen()
 // always holds the game area's size in pixels, and every input position is in
 // game-area pixels with the origin at its bottom left, y up.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input.h"
 
 namespace dd {
 
@@ -28,6 +33,17 @@ struct VideoOptions {
   bool vsync = true;
   // Game controllers: SDL's joystick subsystem, its device scan and its thread.
   bool controllers = true;
+  // More pad mappings (SDL's gamecontrollerdb.txt format), read when the pads
+  // start if the file is there; without it SDL's own mappings serve.
+  std::string controllerMappings;
+  bool fullscreen = false;  // the window opens fullscreen at the desktop's resolution
+  // The physical keys, by SDL key name ("W"), that press game keys: a game
+  // key bound here answers that key instead of its defaults (Space jumps,
+  // Escape is Back, P pauses). The phone's Back key stays Back.
+  std::vector<std::pair<std::string, Key>> keys;
+  std::string fullscreenKey = "F11";
+  // Told (main thread, from PollEvents) each time the player switches.
+  std::function<void(bool fullscreen)> onFullscreenChanged;
 };
 
 // Where the game area lies in a drawable of the given pixel size.
@@ -60,6 +76,11 @@ class SdlVideo {
   // Draws the current state with a software renderer into a picture the size
   // of w.screen() and writes it as PNG; works in window builds too.
   bool SaveScreenshot(World& w, const std::string& pngPath, std::string* error);
+
+  // Queues a press (or release) of the physical key SDL names `sdlKeyName`,
+  // read by the next PollEvents as if it came from the keyboard: it goes
+  // through the key bindings. False for a name SDL does not know.
+  static bool PostKey(const std::string& sdlKeyName, bool down);
 
   bool headless() const { return headless_; }
   // Whether the window has the player's attention: false from a lost focus
