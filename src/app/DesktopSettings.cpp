@@ -125,7 +125,7 @@ DesktopSettings DesktopSettings::Load(KeyValueStore& store) {
         "); it is kept aside and its other members are used");
     store.KeepDamaged(kKey, text);
   }
-  if (!r.present || !r.problem.empty()) s.Save(store);
+  if (!r.problem.empty()) s.Save(store);
   return s;
 }
 

@@ -56,9 +56,9 @@ struct DesktopSettings {
   // Indented JSON, for a player who edits it by hand.
   std::string ToText() const;
 
-  // The stored settings, or the defaults. A missing file is written with the
-  // defaults, so a player finds one to edit; a damaged one is logged, kept
-  // aside and written anew with what could be read.
+  // The stored settings, or the defaults. A missing file stays missing (a
+  // start writes nothing: a save waits on the disk); a damaged one is logged,
+  // kept aside and written anew with what could be read.
   static DesktopSettings Load(KeyValueStore& store);
   void Save(KeyValueStore& store) const;
 };

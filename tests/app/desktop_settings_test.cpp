@@ -69,10 +69,10 @@ TEST(DesktopSettingsTest, WhatIsSavedReadsBackTheSame) {
   EXPECT_EQ(back, s);
 }
 
-TEST(DesktopSettingsTest, LoadWritesTheDefaultsFirstAndPutsADamagedFileAside) {
+TEST(DesktopSettingsTest, LoadGivesTheDefaultsWithoutAFileAndPutsADamagedFileAside) {
   MemoryStore store;
   EXPECT_EQ(DesktopSettings::Load(store), DesktopSettings());
-  EXPECT_EQ(store.GetString(DesktopSettings::kKey), DesktopSettings().ToText());
+  EXPECT_EQ(store.saveCount(), 0);
 
   const std::string damaged = R"({"musicVolume":0.5,"effectsVolume":7})";
   store.SetString(DesktopSettings::kKey, damaged);
