@@ -6,32 +6,10 @@
 
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/stored_json.h"
 
 namespace dd {
 namespace {
-
-// How deep the text's arrays and objects nest, looked at before the parser
-// sees it; strings are skipped so brackets inside them do not count.
-int NestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') inString = true;
-    if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-    if (c == '}' || c == ']') --depth;
-  }
-  return deepest;
-}
 
 bool KnownKeyName(const std::string& name) {
   return !name.empty() && SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_UNKNOWN;
@@ -41,18 +19,22 @@ bool KnownKeyName(const std::string& name) {
 
 DesktopSettings::Reading DesktopSettings::FromText(const std::string& text, DesktopSettings& into) {
   Reading r;
-  if (text.empty()) return r;
+  JsonLimits limits;
+  limits.maxBytes = kMaxBytes;
+  limits.maxDepth = kMaxDepth;
+  limits.maxMembers = kMaxMembers;
+  JsonRead read = ParseJsonCarefully(text, limits);
+  if (read.kind == JsonRead::Kind::Absent) return r;
   r.present = true;
-  auto damaged = [&](const std::string& why) {
-    r.problem = why;
+  if (read.kind == JsonRead::Kind::Damaged) {
+    r.problem = read.problem;
     return r;
-  };
-  if (text.size() > kMaxBytes) return damaged("larger than " + std::to_string(kMaxBytes) + " bytes");
-  if (text.find('\0') != std::string::npos) return damaged("holds a NUL byte");
-  if (NestingDepth(text) > kMaxDepth) return damaged("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-  const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) return damaged("not valid JSON");
-  if (!j.is_object()) return damaged("not a JSON object");
+  }
+  const Json j = std::move(read.value);
+  if (!j.is_object()) {
+    r.problem = "not a JSON object";
+    return r;
+  }
 
   auto note = [&](const std::string& why) {
     if (r.problem.empty()) r.problem = why;
@@ -113,6 +95,7 @@ std::string DesktopSettings::ToText() const {
   j["effectsVolume"] = effectsVolume;
   j["fullscreen"] = fullscreen;
   j["keys"] = Json{{"jump", keys.jump}, {"back", keys.back}, {"pause", keys.pause}, {"fullscreen", keys.fullscreen}};
+  // Indented for the player's eyes; the key names are SDL's, always UTF-8.
   return j.dump(2) + "\n";
 }
 

@@ -5,9 +5,10 @@
 // saved record (key "Settings" of the same store), never in the record.
 //
 // The file is read with the record's care: the store takes no file over its
-// size limit nor one that is not a regular file; the text is taken only when
-// it is at most kMaxBytes, holds no NUL, nests no deeper than kMaxDepth and
-// parses as a JSON object. A member of the wrong type, a volume outside 0..1
+// size limit nor one that is not a regular file, and the text goes through
+// ParseJsonCarefully (platform/stored_json.h) with the limits below: at most
+// kMaxBytes, nested no deeper than kMaxDepth, no NUL, no member named twice;
+// it must be a JSON object. A member of the wrong type, a volume outside 0..1
 // or a key name SDL does not know costs only that member (its default is
 // used); one key bound to two actions keeps the default keys. Anything wrong
 // at all marks the file as
@@ -35,6 +36,7 @@ struct DesktopSettings {
   static constexpr const char* kKey = "Settings";
   static constexpr size_t kMaxBytes = 64 * 1024;
   static constexpr int kMaxDepth = 4;
+  static constexpr size_t kMaxMembers = 100;
 
   double musicVolume = 1.0;    // 0 (silent) .. 1 (as the scene sets it): every music track
   double effectsVolume = 1.0;  // every other sound

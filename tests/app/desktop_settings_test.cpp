@@ -21,7 +21,7 @@ TEST(DesktopSettingsTest, ADamagedTextCostsOnlyWhatIsWrongAndSaysWhat) {
     double music, effects;
     bool fullscreen;
     std::string jump;
-    std::string problem;  // a part of it; empty: the text is whole
+    std::string problem;  // a part of it; empty: the text is whole; "*": damaged, in the careful reader's words
   };
   const std::string deep = std::string(20, '[') + std::string(20, ']');
   const std::vector<Case> cases = {
@@ -33,11 +33,12 @@ TEST(DesktopSettingsTest, ADamagedTextCostsOnlyWhatIsWrongAndSaysWhat) {
       {R"({"keys":{"jump":"NoSuchKey","pause":"K"}})", 1, 1, false, "Space", "keys.jump"},
       {R"({"keys":{"jump":"P"}})", 1, 1, false, "Space", "same key"},
       {R"({"keys":["W"],"musicVolume":0.5})", 0.5, 1, false, "Space", "keys must be an object"},
-      {"not json", 1, 1, false, "Space", "not valid JSON"},
+      {"not json", 1, 1, false, "Space", "*"},
+      {R"({"musicVolume":0.5,"musicVolume":0.25})", 1, 1, false, "Space", "*"},  // named twice
       {"[1,2]", 1, 1, false, "Space", "not a JSON object"},
-      {std::string("{\"musicVolume\":0.5}\0", 20), 1, 1, false, "Space", "NUL"},
-      {"{\"a\":" + deep + "}", 1, 1, false, "Space", "nested deeper"},
-      {"{\"pad\":\"" + std::string(DesktopSettings::kMaxBytes, 'x') + "\"}", 1, 1, false, "Space", "larger than"},
+      {std::string("{\"musicVolume\":0.5}\0", 20), 1, 1, false, "Space", "*"},
+      {"{\"a\":" + deep + "}", 1, 1, false, "Space", "*"},
+      {"{\"pad\":\"" + std::string(DesktopSettings::kMaxBytes, 'x') + "\"}", 1, 1, false, "Space", "*"},
       {R"({"musicVolume":0.5,"x":"[[[[[[[[[["})", 0.5, 1, false, "Space", ""},  // brackets inside a string
   };
   for (const Case& c : cases) {
@@ -51,6 +52,8 @@ TEST(DesktopSettingsTest, ADamagedTextCostsOnlyWhatIsWrongAndSaysWhat) {
     EXPECT_EQ(s.keys.jump, c.jump) << shown;
     if (c.problem.empty()) {
       EXPECT_EQ(r.problem, "") << shown;
+    } else if (c.problem == "*") {
+      EXPECT_NE(r.problem, "") << shown;
     } else {
       EXPECT_NE(r.problem.find(c.problem), std::string::npos) << shown << " -> " << r.problem;
     }
