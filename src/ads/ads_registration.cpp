@@ -5,8 +5,11 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(AdsManager);
+// The folder's component classes, each named once: described and registered from here.
+#define ADS_COMPONENTS(X) X(AdsManager)
+ADS_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterAdsComponents() { ComponentRegistry::Add<AdsManager>(); }
+void RegisterAdsComponents() { ADS_COMPONENTS(DD_ADD_LISTED) }
+#undef ADS_COMPONENTS
 
 }  // namespace dd

@@ -6,12 +6,11 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(GameManager);
-DD_EMIT_CLASS(SoundManager);
+// The folder's component classes, each named once: described and registered from here.
+#define CORE_COMPONENTS(X) X(GameManager) X(SoundManager)
+CORE_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterCoreComponents() {
-  ComponentRegistry::Add<GameManager>();
-  ComponentRegistry::Add<SoundManager>();
-}
+void RegisterCoreComponents() { CORE_COMPONENTS(DD_ADD_LISTED) }
+#undef CORE_COMPONENTS
 
 }  // namespace dd

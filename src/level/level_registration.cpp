@@ -10,6 +10,7 @@
 #include "level/hazards/FireBall.h"
 #include "level/runner/Foot.h"
 #include "level/world/HazardSpot.h"
+#include "level/hazards/Hazard.h"
 #include "level/hazards/LandingMark.h"
 #include "level/runner/Head.h"
 #include "level/LevelManager.h"
@@ -23,43 +24,14 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(LevelManager);
-DD_EMIT_CLASS(Player);
-DD_EMIT_CLASS(Foot);
-DD_EMIT_CLASS(Ball);
-DD_EMIT_CLASS(Head);
-DD_EMIT_CLASS(FireBall);
-DD_EMIT_CLASS(CameraFollow);
-DD_EMIT_CLASS(EndPanelStrip);
-DD_EMIT_CLASS(Swipe);
-DD_EMIT_CLASS(Waterfall);
-DD_EMIT_CLASS(barrelFire);
-DD_EMIT_CLASS(DestructibleWall);
-DD_EMIT_CLASS(Enemy);
-DD_EMIT_CLASS(WorldCreator);
-DD_EMIT_CLASS(HazardSpot);
-DD_EMIT_CLASS(Debris);
+// The folder's component classes, each named once: described and registered from here.
+#define LEVEL_COMPONENTS(X) X(LevelManager) X(Player) X(Foot) X(Ball) X(Head) X(FireBall) X(CameraFollow) \
+  X(EndPanelStrip) X(Swipe) X(Waterfall) X(Hazard) X(barrelFire) X(DestructibleWall) X(Enemy) X(WorldCreator) \
+  X(HazardSpot) X(LandingMark) X(Debris) X(PriceLabel)
+LEVEL_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterLevelComponents() {
-  ComponentRegistry::Add<LevelManager>();
-  ComponentRegistry::Add<Player>();
-  ComponentRegistry::Add<Foot>();
-  ComponentRegistry::Add<Ball>();
-  ComponentRegistry::Add<Head>();
-  ComponentRegistry::Add<FireBall>();
-  ComponentRegistry::Add<CameraFollow>();
-  ComponentRegistry::Add<EndPanelStrip>();
-  ComponentRegistry::Add<Swipe>();
-  ComponentRegistry::Add<Waterfall>();
-  ComponentRegistry::Add<barrelFire>();
-  ComponentRegistry::Add<DestructibleWall>();
-  ComponentRegistry::Add<Enemy>();
-  ComponentRegistry::Add<WorldCreator>();
-  ComponentRegistry::Add<HazardSpot>();
-  ComponentRegistry::Add<LandingMark>();
-  ComponentRegistry::Add<Debris>();
-  ComponentRegistry::Add<PriceLabel>();
-}
+void RegisterLevelComponents() { LEVEL_COMPONENTS(DD_ADD_LISTED) }
+#undef LEVEL_COMPONENTS
 
 Json LevelSummary(World& world) {
   GameObject* o = world.FindWithTag("LevelManager");

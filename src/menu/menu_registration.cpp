@@ -6,13 +6,12 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(MainMenuManager);
-DD_EMIT_CLASS(PlayerMainMenu);
+// The folder's component classes, each named once: described and registered from here.
+#define MENU_COMPONENTS(X) X(MainMenuManager) X(PlayerMainMenu)
+MENU_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterMenuComponents() {
-  ComponentRegistry::Add<MainMenuManager>();
-  ComponentRegistry::Add<PlayerMainMenu>();
-}
+void RegisterMenuComponents() { MENU_COMPONENTS(DD_ADD_LISTED) }
+#undef MENU_COMPONENTS
 
 Json MenuSummary(World& world) {
   for (GameObject* o : world.Objects()) {

@@ -635,6 +635,17 @@ const ClassInfo& ClassOf() {
 // every use in the registering file and emit nothing to link against.)
 #define DD_EMIT_CLASS(T) template const ::dd::ClassInfo& ClassOf<T>()
 
+// Each folder names its component classes once, in a list macro of X(Name)
+// entries, from which both the emitted descriptions and the registration
+// come, so the two can never disagree:
+//   #define LEVEL_COMPONENTS(X) X(Player) X(Foot) ...
+//   LEVEL_COMPONENTS(DD_EMIT_LISTED)
+//   void RegisterLevelComponents() { LEVEL_COMPONENTS(DD_ADD_LISTED) }
+// tests/architecture checks that every class declared with DD_COMPONENT is
+// in some folder's list.
+#define DD_EMIT_LISTED(T) DD_EMIT_CLASS(T);
+#define DD_ADD_LISTED(T) ::dd::ComponentRegistry::Add<T>();
+
 // Component classes by scene-file name.
 class ComponentRegistry {
  public:

@@ -7,13 +7,11 @@
 
 #include "core/SceneNames.h"
 #include "core/Shown.h"
-#include "level/hazards/DestructibleWall.h"
-#include "level/hazards/Enemy.h"
+#include "level/hazards/Hazard.h"
 #include "level/runner/Foot.h"
 #include "level/LevelManager.h"
 #include "level/runner/Player.h"
 #include "level/runner/RunnerMotion.h"
-#include "level/hazards/barrelFire.h"
 #include "platform/animation.h"
 #include "platform/fields.h"
 #include "platform/input.h"
@@ -83,14 +81,6 @@ int FrameSteps(const World& w) {
   return std::max(1, static_cast<int>(std::ceil(w.time().deltaTime / step - 1e-3f)));
 }
 
-// What the autoplay always jumps: obstacles, enemies and barrels (a stack of
-// barrels is one barrel on another).
-bool AlwaysJumped(const GameObject& o) {
-  return o.CompareTag("Block") || o.CompareTag("enemy") || o.GetComponent<barrelFire>();
-}
-
-// Anything the scans may look at: what can be a threat, or a wall.
-bool MayStandInTheWay(const GameObject& o) { return AlwaysJumped(o) || o.GetComponent<DestructibleWall>(); }
 }  // namespace
 
 void AutoPlayer::Describe(ClassBuilder<AutoPlayer>& c) {
@@ -119,8 +109,8 @@ void AutoPlayer::Start() {
   if (GameObject* lm = world().FindWithTag("LevelManager")) level_ = lm->GetComponent<LevelManager>();
   foot_ = player_ ? player_->foot : nullptr;
   RhythmStartsAgain();
-  for (GameObject* o : world().Objects())
-    if (o->CompareTag("Block")) newestBlock_ = std::max(newestBlock_, o->id());
+  for (const Seen& o : Scan())
+    if (o.block && o.spawned) newestBlock_ = std::max(newestBlock_, o.id);
 }
 
 // The level's obstacles start again as after a start: the first a while later.
@@ -166,10 +156,12 @@ void AutoPlayer::Update() {
 }
 
 // The level's obstacle rhythm, as a player who has played it knows it: a new
-// obstacle comes every `timeBlcok` seconds, and none once the enemy is out.
+// obstacle (one the level drops, to be jumped) comes every `timeBlcok`
+// seconds, and none once the enemy it sends (one to be avoided) is out.
 void AutoPlayer::WatchSpawns() {
   const float now = static_cast<float>(world().time().timeSinceLevelLoad);
   for (const Seen& o : Scan()) {
+    if (!o.spawned) continue;
     if (o.enemy) {
       nextBlockAt_ = std::numeric_limits<float>::infinity();
     } else if (o.block && o.id > newestBlock_) {
@@ -218,7 +210,7 @@ void AutoPlayer::PictureTrack(JumpPlanner& planner) const {
       b.top -= o.bottom - r.groundTop;
       b.bottom = r.groundTop;
     }
-    b.standOn = o.block;
+    b.standOn = o.standOn;
     track.push_back(b);
   }
   planner.Set(r, track);
@@ -403,13 +395,14 @@ BallPath AutoPlayer::PicturePath(Vec3 foot, float untilKick) const {
     const float x = o.x;
     if (x + o.halfWidth < foot.x || x - o.halfWidth > foot.x + kRolledOut) continue;
     BallPath::Box b{x - o.halfWidth, x + o.halfWidth, o.top, o.barrel};
+    b.blast = o.blast;
     if (o.block && o.bottom > groundTop_ + kLanded) b.top -= o.bottom - groundTop_;
     if (o.enemy) {
       // He runs at the runner from the moment he is out (just out, his body
       // may not be moving yet).
       b.enemy = true;
       b.top += kEnemyReach;
-      if (o.runs) b.vx = -o.run * kRunFactor * world().time().fixedDeltaTime;
+      b.vx = o.comes;
     }
     track.push_back(b);
   }
@@ -759,20 +752,25 @@ const std::vector<AutoPlayer::Seen>& AutoPlayer::Scan() const {
   return seen_;
 }
 
+// Whatever says it is a hazard, by what it says of itself; one the level
+// dropped or sent hangs under the level's controller.
 void AutoPlayer::ListInTheWay() const {
   inTheWay_.clear();
+  const Transform* spawner = level_ ? &level_->transform() : nullptr;
   for (GameObject* o : world().Objects()) {
-    if (!MayStandInTheWay(*o)) continue;
+    const Hazard* hazard = o->GetComponent<Hazard>();
+    if (!hazard) continue;
     Listed l;
     l.object = o;
+    l.hazard = hazard;
     l.box = o->GetComponent<BoxCollider2D>();
     l.circle = l.box ? nullptr : o->GetComponent<CircleCollider2D>();
     l.body = o->GetComponent<Rigidbody2D>();
-    l.block = o->CompareTag("Block");
-    l.enemyTag = o->CompareTag("enemy");
-    l.enemy = l.enemyTag ? o->GetComponent<Enemy>() : nullptr;
-    l.barrel = o->GetComponent<barrelFire>() != nullptr;
-    l.wall = o->GetComponent<DestructibleWall>() != nullptr;
+    l.block = hazard->meet == Meet::JumpOver;
+    l.enemy = hazard->meet == Meet::Avoid;
+    l.barrel = hazard->meet == Meet::KickAway;
+    l.wall = hazard->meet == Meet::DribbleThrough;
+    l.spawned = spawner && o->transform().parent() == spawner;
     inTheWay_.push_back(l);
   }
   inTheWayVersion_ = world().layoutVersion();
@@ -798,16 +796,17 @@ AutoPlayer::Seen AutoPlayer::See(const Listed& l) {
   h.bottom = centre.y - half.y;
   h.top = centre.y + half.y;
   h.block = l.block;
-  h.enemy = l.enemyTag;
+  h.enemy = l.enemy;
   h.barrel = l.barrel;
   h.wall = l.wall;
+  h.spawned = l.spawned;
+  h.standOn = l.hazard->standOn;
+  h.runThrough = l.hazard->runThrough;
+  h.blast = l.hazard->blast;
+  h.comes = l.hazard->ComingSpeed();
   if (l.body) {
     h.body = true;
     h.vx = l.body->velocity().x;
-  }
-  if (l.enemy) {
-    h.runs = true;
-    h.run = l.enemy->speed;
   }
   return h;
 }
@@ -817,6 +816,7 @@ AutoPlayer::Seen AutoPlayer::See(const Listed& l) {
 // flight (only the dribbled ball breaks a wall), so the runner gets over it
 // himself.
 bool AutoPlayer::IsThreat(const Seen& o, float ballX, bool ballInFlight) {
+  if (o.runThrough) return false;
   if (o.block || o.enemy || o.barrel) return true;
   return o.wall && (ballInFlight || ballX > o.x - o.halfWidth);
 }
@@ -827,7 +827,7 @@ bool AutoPlayer::OnABlock() const {
   const float sole = at.y - kStandHeight;
   const float half = HalfWidth();
   for (const Seen& o : Scan()) {
-    if (!o.block) continue;
+    if (!o.standOn) continue;
     const float x = o.x;
     if (std::fabs(o.top - sole) < kOnTop && at.x + half > x - o.halfWidth && at.x - half < x + o.halfWidth) return true;
   }

@@ -30,7 +30,7 @@ namespace dd {
 class BoxCollider2D;
 class Camera;
 class CircleCollider2D;
-class Enemy;
+class Hazard;
 class Player;
 class LevelManager;
 class Rigidbody2D;
@@ -123,22 +123,27 @@ class AutoPlayer : public Component {
     uint64_t id = 0;
     float x = 0.f;                                    // its position
     float halfWidth = 2.f, bottom = 0.f, top = 0.f;  // where its collider reaches
+    // What it says it is (Hazard): jumped (block), avoided (enemy), cleared
+    // by the ball (barrel), broken by the dribble (wall).
     bool block = false, enemy = false, barrel = false, wall = false;
+    bool spawned = false;  // dropped or sent by the level, under its controller
+    bool standOn = false, runThrough = false;
+    float blast = 0.f;
+    float comes = 0.f;  // how fast its own rule moves it along the track
     bool body = false;  // it has a body of its own,
     float vx = 0.f;     // going this fast along the track
-    bool runs = false;  // an enemy's run, units a step before the run's factor
-    float run = 0.f;
   };
-  // An object that can stand in the way, with what of it holds while the
-  // world's objects, components and tags stay as they are: its tags and the
-  // parts the scans read (its collider, its body, an enemy's run).
+  // An object that can stand in the way (it carries a Hazard), with what of
+  // it holds while the world's objects and components stay as they are: how
+  // it is met and the parts the scans read (its collider, its body).
   struct Listed {
     GameObject* object = nullptr;
+    const Hazard* hazard = nullptr;
     const BoxCollider2D* box = nullptr;
     const CircleCollider2D* circle = nullptr;  // only when it has no box
     const Rigidbody2D* body = nullptr;
-    const Enemy* enemy = nullptr;  // only on one tagged "enemy"
-    bool block = false, enemyTag = false, barrel = false, wall = false;
+    bool block = false, enemy = false, barrel = false, wall = false;
+    bool spawned = false;
   };
   const std::vector<Seen>& Scan() const;
   void ListInTheWay() const;

@@ -340,7 +340,7 @@ bool BallPath::SetsOff(size_t k, float runnerX, char* gone, Outcome& out) const 
     // One standing on the barrel hit blows up when it comes down, a moment
     // later, with him that much nearer.
     const float by = j == k ? runnerX : runnerX + runner_.vx * kStackFall;
-    if (std::fabs(0.5f * (box.left + box.right) - by) < runner_.blast) out.blastsRunner = true;
+    if (std::fabs(0.5f * (box.left + box.right) - by) < box.blast) out.blastsRunner = true;
   }
   return out.blastsRunner;
 }

@@ -45,7 +45,8 @@ class BallPath {
   // What stands on the track, as a box in world units.
   struct Box {
     float left = 0.f, right = 0.f, top = 0.f;
-    bool barrel = false;  // blows up when the ball meets it, and is gone
+    bool barrel = false;  // the ball that meets it clears it away (a barrel blows up), and stops there
+    float blast = 0.f;    // with him this close then, the run is lost (0: never)
     // An enemy, running along at `vx`.
     bool enemy = false;
     float vx = 0.f;
@@ -63,7 +64,6 @@ class BallPath {
     float footX = 0.f;  // the front of his foot, at the moment of the kick
     float top = 22.f;   // the top of his head, standing
     float groundTop = 12.f;
-    float blast = 8.f;  // a barrel blowing up this close to him ends the run
   };
 
   // Where the picture ends.

@@ -7,14 +7,11 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(AutoPlayer);
-DD_EMIT_CLASS(TrainingAutoPlayer);
-DD_EMIT_CLASS(MenuAutoPlayer);
+// The folder's component classes, each named once: described and registered from here.
+#define ROBOT_COMPONENTS(X) X(AutoPlayer) X(TrainingAutoPlayer) X(MenuAutoPlayer)
+ROBOT_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterRobotComponents() {
-  ComponentRegistry::Add<AutoPlayer>();
-  ComponentRegistry::Add<TrainingAutoPlayer>();
-  ComponentRegistry::Add<MenuAutoPlayer>();
-}
+void RegisterRobotComponents() { ROBOT_COMPONENTS(DD_ADD_LISTED) }
+#undef ROBOT_COMPONENTS
 
 }  // namespace dd

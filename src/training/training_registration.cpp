@@ -5,10 +5,11 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(TranningManager);
+// The folder's component classes, each named once: described and registered from here.
+#define TRAINING_COMPONENTS(X) X(TranningManager)
+TRAINING_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterTrainingComponents() {
-  ComponentRegistry::Add<TranningManager>();
-}
+void RegisterTrainingComponents() { TRAINING_COMPONENTS(DD_ADD_LISTED) }
+#undef TRAINING_COMPONENTS
 
 }  // namespace dd

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "level/hazards/Hazard.h"
 #include "robots/BallPath.h"
 #include "level_fixture.h"
 
@@ -66,11 +67,15 @@ class BallPathTest : public SceneFixture {
     const auto* box = t ? t->GetComponent<BoxCollider2D>() : nullptr;
     EXPECT_NE(box, nullptr) << name;
     const Vec2 size = box ? box->size : Vec2{};
-    return {at, at + size.x, kGround + size.y, barrel};
+    BallPath::Box b{at, at + size.x, kGround + size.y, barrel};
+    // The blast the shipped barrel says it has.
+    const auto* hazard = t ? t->GetComponent<dd::Hazard>() : nullptr;
+    if (barrel && hazard) b.blast = hazard->blast;
+    return b;
   }
 
   BallPath::Ball ball;
-  BallPath::Runner runner{-3.f, kRun, 0.f, 22.f, kGround, 8.f};
+  BallPath::Runner runner{-3.f, kRun, 0.f, 22.f, kGround};
 };
 
 TEST_F(BallPathTest, AKickOverNothingComesBackToHisFeetAheadOfWhereItLanded) {

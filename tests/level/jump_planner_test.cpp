@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/hazards/Hazard.h"
 #include "robots/JumpPlanner.h"
 #include "level/runner/RunnerMotion.h"
 #include "level_fixture.h"
@@ -50,7 +51,8 @@ class JumpPlannerTest : public SceneFixture {
     b.bottom = kPlannedGround;
     b.top = kPlannedGround + size.y;
     b.vx = vx;
-    b.standOn = t && t->CompareTag("Block");
+    const auto* hazard = t ? t->GetComponent<dd::Hazard>() : nullptr;
+    b.standOn = hazard && hazard->standOn;
     return b;
   }
   // What the planner says of a picture: through with the first jump from

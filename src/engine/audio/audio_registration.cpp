@@ -4,8 +4,11 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(AudioSource);
+// The folder's component classes, each named once: described and registered from here.
+#define AUDIO_COMPONENTS(X) X(AudioSource)
+AUDIO_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterAudioComponents() { ComponentRegistry::Add<AudioSource>(); }
+void RegisterAudioComponents() { AUDIO_COMPONENTS(DD_ADD_LISTED) }
+#undef AUDIO_COMPONENTS
 
 }  // namespace dd

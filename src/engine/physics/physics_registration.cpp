@@ -5,19 +5,18 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(Rigidbody2D);
-DD_EMIT_CLASS(BoxCollider2D);
-DD_EMIT_CLASS(CircleCollider2D);
-DD_EMIT_CLASS(PolygonCollider2D);
-DD_EMIT_CLASS(Animator);
+// The folder's component classes, each named once: described and registered from here.
+#define PHYSICS_COMPONENTS(X) X(Rigidbody2D) X(Collider2D) X(BoxCollider2D) X(CircleCollider2D) \
+  X(PolygonCollider2D)
+PHYSICS_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterPhysicsComponents() {
-  ComponentRegistry::Add<Rigidbody2D>();
-  ComponentRegistry::Add<BoxCollider2D>();
-  ComponentRegistry::Add<CircleCollider2D>();
-  ComponentRegistry::Add<PolygonCollider2D>();
-}
+void RegisterPhysicsComponents() { PHYSICS_COMPONENTS(DD_ADD_LISTED) }
+#undef PHYSICS_COMPONENTS
 
-void RegisterAnimationComponents() { ComponentRegistry::Add<Animator>(); }
+#define ANIMATION_COMPONENTS(X) X(Animator)
+ANIMATION_COMPONENTS(DD_EMIT_LISTED)
+
+void RegisterAnimationComponents() { ANIMATION_COMPONENTS(DD_ADD_LISTED) }
+#undef ANIMATION_COMPONENTS
 
 }  // namespace dd

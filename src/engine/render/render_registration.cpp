@@ -4,12 +4,11 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(SpriteRenderer);
-DD_EMIT_CLASS(Camera);
+// The folder's component classes, each named once: described and registered from here.
+#define RENDER_COMPONENTS(X) X(SpriteRenderer) X(Camera)
+RENDER_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterRenderComponents() {
-  ComponentRegistry::Add<SpriteRenderer>();
-  ComponentRegistry::Add<Camera>();
-}
+void RegisterRenderComponents() { RENDER_COMPONENTS(DD_ADD_LISTED) }
+#undef RENDER_COMPONENTS
 
 }  // namespace dd

@@ -5,7 +5,8 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(SceneSwitch);
+#define SCENE_COMPONENTS(X) X(SceneSwitch)
+SCENE_COMPONENTS(DD_EMIT_LISTED)
 
 void RegisterEngineComponents() {
   RegisterPhysicsComponents();
@@ -13,7 +14,8 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   RegisterAudioComponents();
-  ComponentRegistry::Add<SceneSwitch>();
+  SCENE_COMPONENTS(DD_ADD_LISTED)
 }
+#undef SCENE_COMPONENTS
 
 }  // namespace dd

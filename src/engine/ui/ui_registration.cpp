@@ -4,20 +4,11 @@
 
 namespace dd {
 
-DD_EMIT_CLASS(Canvas);
-DD_EMIT_CLASS(UIRect);
-DD_EMIT_CLASS(Image);
-DD_EMIT_CLASS(Text);
-DD_EMIT_CLASS(Button);
-DD_EMIT_CLASS(Slider);
+// The folder's component classes, each named once: described and registered from here.
+#define UI_COMPONENTS(X) X(Canvas) X(UIRect) X(Image) X(Text) X(Button) X(Slider)
+UI_COMPONENTS(DD_EMIT_LISTED)
 
-void RegisterUiComponents() {
-  ComponentRegistry::Add<Canvas>();
-  ComponentRegistry::Add<UIRect>();
-  ComponentRegistry::Add<Image>();
-  ComponentRegistry::Add<Text>();
-  ComponentRegistry::Add<Button>();
-  ComponentRegistry::Add<Slider>();
-}
+void RegisterUiComponents() { UI_COMPONENTS(DD_ADD_LISTED) }
+#undef UI_COMPONENTS
 
 }  // namespace dd

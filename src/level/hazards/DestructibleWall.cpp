@@ -10,7 +10,8 @@ constexpr float kWallExplosionLife = 1.5f;
 }  // namespace
 
 void DestructibleWall::Describe(ClassBuilder<DestructibleWall>& c) {
-  c.Field("DestructibleWallPrefab", &DestructibleWall::DestructibleWallPrefab)
+  c.Base<Hazard>()
+      .Field("DestructibleWallPrefab", &DestructibleWall::DestructibleWallPrefab)
       .Field("ExplotionPrefab", &DestructibleWall::ExplotionPrefab);
 }
 

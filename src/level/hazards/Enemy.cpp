@@ -12,7 +12,8 @@ constexpr float kBeatenLife = 2.f;
 }  // namespace
 
 void Enemy::Describe(ClassBuilder<Enemy>& c) {
-  c.Field("rigidbody", &Enemy::rigidbody).Field("speed", &Enemy::speed).Field("animator", &Enemy::animator);
+  c.Base<Hazard>()
+      .Field("rigidbody", &Enemy::rigidbody).Field("speed", &Enemy::speed).Field("animator", &Enemy::animator);
 }
 
 void Enemy::Start() {
@@ -27,6 +28,9 @@ void Enemy::Run() {
   RunStep(*rigidbody, transform(), speed, Heading::Left, world().time().fixedDeltaTime);
   animator->speed = 1.f;
 }
+
+// His run, as RunStep sets it each fixed step.
+float Enemy::ComingSpeed() const { return -speed * kRunFactor * world().time().fixedDeltaTime; }
 
 // Told apart by name: only the runner's own body beats him, not his foot,
 // his head or anything else tagged like him.

@@ -6,15 +6,18 @@
 //
 // Main thread only. He runs in every fixed step; the trigger rule runs from
 // the trigger event, after the physics step that found it.
+#include "level/hazards/Hazard.h"
 #include "platform/animation.h"
 #include "platform/physics2d.h"
 #include "platform/scene.h"
 
 namespace dd {
 
-class Enemy : public Component {
+// Neither the runner nor the ball may meet him (avoid), and he comes on.
+class Enemy : public Hazard {
   DD_COMPONENT(Enemy)
  public:
+  Enemy() { meet = Meet::Avoid; }
   Rigidbody2D* rigidbody = nullptr;  // his own body, taken at start-up
   // Run speed factor: horizontal velocity is speed x (-100) x the fixed step.
   float speed = 0.f;
@@ -23,6 +26,7 @@ class Enemy : public Component {
   // One fixed step of running: velocity, gravity by height, animation.
   void Run();
   void OnTriggerEnter2D(Collider2D& other) override;
+  float ComingSpeed() const override;
 
  protected:
   void Start() override;

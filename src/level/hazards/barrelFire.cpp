@@ -9,7 +9,6 @@
 namespace dd {
 
 namespace {
-constexpr float kBlastRadius = 8.f;
 constexpr Vec2 kKnockBack{-5000.f, 5000.f};  // back and up
 
 // The knock-back goes to the other body, when it has one.
@@ -19,7 +18,8 @@ void KnockBack(const Collision2D& c) {
 }  // namespace
 
 void barrelFire::Describe(ClassBuilder<barrelFire>& c) {
-  c.NeedsInWorld<SoundManager>()
+  c.Base<Hazard>()
+      .NeedsInWorld<SoundManager>()
       .Field("explotsionPrefabe", &barrelFire::explotsionPrefabe)
       .Field("levelManager", &barrelFire::levelManager)
       .Field("player", &barrelFire::player);
@@ -69,7 +69,7 @@ void barrelFire::Explosion() {
 }
 
 bool barrelFire::RunnerInBlast() const {
-  return player && PlanarDistance(player->transform().position(), transform().position()) < kBlastRadius;
+  return player && PlanarDistance(player->transform().position(), transform().position()) < blast;
 }
 
 void barrelFire::Lose() const {

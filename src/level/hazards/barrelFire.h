@@ -6,6 +6,7 @@
 //
 // Main thread only; the rules run from the contact event, after the physics
 // step that found it.
+#include "level/hazards/Hazard.h"
 #include "platform/physics2d.h"
 #include "platform/scene.h"
 
@@ -13,9 +14,15 @@ namespace dd {
 
 class LevelManager;
 
-class barrelFire : public Component {
+// The ball sets it off (kick it away), and he must be out of its blast.
+class barrelFire : public Hazard {
   DD_COMPONENT(barrelFire)
  public:
+  static constexpr float kBlastRadius = 8.f;
+  barrelFire() {
+    meet = Meet::KickAway;
+    blast = kBlastRadius;
+  }
   GameObject* explotsionPrefabe = nullptr;
   GameObject* levelManager = nullptr;  // the object tagged "LevelManager", found at start-up
   GameObject* player = nullptr;        // the runner, found at start-up
