@@ -422,6 +422,9 @@ class World {
   };
   HookedObjects& HookedBy(unsigned hook);
   HookedObjects hooked_[3];
+  // A template copied onto an object still being built (the scene loader's
+  // "copyOf"): its components go first on `into`, its children under it.
+  void StageCopyInto(const GameObject& original, GameObject& into);
   GameObject& CopyTree(const GameObject& src, GameObject* parent, bool staged,
                        std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 

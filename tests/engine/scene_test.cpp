@@ -192,6 +192,115 @@ TEST_F(SceneTest, APrefabObjectCanBeGivenComponentsAndChildrenAndBeHidden) {
   EXPECT_FALSE(kid->activeInHierarchy());
 }
 
+// A copy of a template written straight into a scene file ("copyOf"): it is
+// the template as its fields left it (references inside it mapped into the
+// copy, others kept), placed where its entry says, named as a copy unless
+// its entry names it, and the scene may add to it, name it and override it
+// like any object of its own. The template stays as it was.
+TEST_F(SceneTest, ATemplateCopiedStraightIntoASceneIsACopyOfItsOwn) {
+  ComponentRegistry::Add<Keeper>();
+  dir.Write("C.json", R"j({"include": ["prefabs/CoinTemplate"],
+      "objects": [
+        {"copyOf": "$Coin", "position": [10, 0, -158]},
+        {"name": "Bonus", "copyOf": "$Coin", "tag": "Untagged",
+         "components": [{"type": "Probe", "value": 8, "target": "Bonus/Shine"}],
+         "children": [{"name": "Spark"}]},
+        {"name": "Reader", "components": [{"type": "Probe", "target": "Bonus/Shine", "peer": "Coin(Clone)"}]}],
+      "overrides": [
+        {"object": "Level", "children": [{"name": "Inner", "copyOf": "$Coin", "position": [0, 5]}]},
+        {"object": "Coin(Clone)/Shine", "type": "Probe", "value": 6}]})j");
+  dir.Write("prefabs/CoinTemplate.json", R"({
+      "templates": [
+        {"name": "Coin", "tag": "Coin", "position": [1, 2, 3],
+         "components": [{"type": "Probe", "value": 4.5, "target": "$Coin/Shine", "peer": "$Coin/Shine",
+                         "targets": ["$Coin", "Level"]}],
+         "children": [{"name": "Shine", "position": [0, 1], "components": [{"type": "Probe"}]}]}],
+      "objects": [{"name": "Level", "position": [100, 0, 0]}]})");
+  TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+  tw->LoadSceneNow("C");
+
+  GameObject* plain = tw->FindByPath("Coin(Clone)");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->tag(), "Coin");
+  EXPECT_EQ(plain->transform().position(), Vec3(10, 0, -158));
+  const Probe* p = plain->GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FLOAT_EQ(p->value, 4.5f);
+  GameObject* shine = tw->FindByPath("Coin(Clone)/Shine");
+  ASSERT_NE(shine, nullptr);
+  EXPECT_EQ(p->target, shine) << "a reference into the template points into the copy";
+  EXPECT_EQ(p->peer, shine->GetComponent<Probe>());
+  EXPECT_FLOAT_EQ(shine->GetComponent<Probe>()->value, 6.f) << "what was copied is overridden like the scene's own";
+  ASSERT_EQ(p->targets.size(), 2u);
+  EXPECT_EQ(p->targets[0], plain);
+  EXPECT_EQ(p->targets[1], tw->FindByPath("Level")) << "a reference out of the template stays";
+
+  GameObject* bonus = tw->FindByPath("Bonus");
+  ASSERT_NE(bonus, nullptr);
+  EXPECT_EQ(bonus->tag(), "Untagged") << "the entry's own tag wins";
+  EXPECT_EQ(bonus->transform().position(), Vec3(1, 2, 3)) << "no place of its own: the template's";
+  const auto probes = bonus->GetComponents<Probe>();
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_FLOAT_EQ(probes[0]->value, 4.5f) << "the copied component first";
+  EXPECT_FLOAT_EQ(probes[1]->value, 8.f) << "its own, after the copied one";
+  EXPECT_EQ(probes[1]->target, tw->FindByPath("Bonus/Shine"));
+  EXPECT_NE(tw->FindByPath("Bonus/Spark"), nullptr);
+  EXPECT_EQ(tw->FindByPath("Reader")->GetComponent<Probe>()->target, tw->FindByPath("Bonus/Shine"));
+  EXPECT_EQ(tw->FindByPath("Reader")->GetComponent<Probe>()->peer, p);
+
+  GameObject* inner = tw->FindByPath("Level/Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->transform().position(), Vec3(100, 5, 0));
+  EXPECT_EQ(inner->GetComponent<Probe>()->target, tw->FindByPath("Level/Inner/Shine"));
+
+  const GameObject* tmpl = tw->FindTemplate("Coin");
+  EXPECT_FLOAT_EQ(tmpl->GetComponent<Probe>()->value, 4.5f);
+  EXPECT_FLOAT_EQ(tw->FindByPath("$Coin/Shine")->GetComponent<Probe>()->value, 0.f);
+  EXPECT_FLOAT_EQ(tw->FindByPath("Bonus/Shine")->GetComponent<Probe>()->value, 0.f);
+  EXPECT_EQ(tmpl->GetComponent<Probe>()->target, tw->FindByPath("$Coin/Shine"));
+  // The copies run as scene objects do; the template does not.
+  tw.Step();
+  EXPECT_EQ(p->updates, 1);
+  EXPECT_EQ(probes[0]->updates, 1);
+  EXPECT_EQ(tmpl->GetComponent<Probe>()->updates, 0);
+}
+
+// An animation event calls a method of its object by name: one that no
+// component there describes stops the load, naming the state and the method.
+TEST_F(SceneTest, AnAnimationEventCallingAnUndescribedMethodStopsTheLoad) {
+  struct Case {
+    const char* method;
+    const char* message;  // "" when the scene loads
+  };
+  const Case cases[] = {
+      {"Tick", ""},
+      {"Tok", "\"Spin\": the event at frame 1 calls \"Tok\", which no component of this object describes"},
+      {"Awake", "calls \"Awake\", which no component of this object describes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    dir.Write("E.json", std::string(R"({"objects": [{"name": "Wheel", "components": [
+        {"type": "Probe"},
+        {"type": "Animator", "states": [{"name": "Spin", "fps": 10, "events": [{"frame": 1, "method": ")") +
+                            c.method + R"("}]}]}]}]})");
+    TestWorld tw(TestWorldOptions::Scenes(dir.path()));
+    std::string error;
+    try {
+      tw->LoadSceneNow("E");
+    } catch (const SceneError& e) {
+      error = e.what();
+    }
+    if (*c.message == 0) {
+      EXPECT_EQ(error, "");
+      tw.Step(3, 0.1f);
+      EXPECT_GE(tw->FindByPath("Wheel")->GetComponent<Probe>()->ticks, 1) << "the event is heard";
+    } else {
+      EXPECT_NE(error.find("scenes/E.json: Wheel: "), std::string::npos) << error;
+      EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+  }
+}
+
 TEST_F(SceneTest, BrokenFilesStopWithFileObjectAndFault) {
   ComponentRegistry::Add<Keeper>();
   struct Case {
@@ -225,6 +334,10 @@ TEST_F(SceneTest, BrokenFilesStopWithFileObjectAndFault) {
       {R"({"include": ["prefabs/Level"], "overrides": [{"object": "Level", "children": [{"name": "K",
           "components": [{"type": "Nope"}]}]}]})",
        "scenes/Bad.json: Level/K: unknown component \"Nope\""},
+      {R"({"objects": [{"name": "P", "copyOf": "$Ghost"}]})", "scenes/Bad.json: P: copyOf: no template \"$Ghost\""},
+      {R"({"objects": [{"copyOf": "Level"}]})", "scenes/Bad.json: ?: copyOf: expected a template's name, as \"$Name\""},
+      {R"({"templates": [{"name": "T"}, {"name": "U", "children": [{"name": "V", "copyOf": "$T"}]}], "objects": []})",
+       "scenes/Bad.json: $U/V: copyOf: a template cannot be a copy of another"},
   };
   for (const Case& c : cases) {
     dir.Write("Bad.json", c.text);

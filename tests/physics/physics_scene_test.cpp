@@ -2,15 +2,27 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation.h"
+#include "platform/fields.h"
 #include "platform/physics2d.h"
 #include "support/test_world.h"
 
 namespace dd::test {
 namespace {
 
+// What the runner's steps are heard by: an animation event names a method
+// some component of its object describes.
+class Stepper : public Component {
+  DD_COMPONENT(Stepper)
+ public:
+  int steps = 0;
+  void Step() { ++steps; }
+};
+void Stepper::Describe(ClassBuilder<Stepper>& c) { c.Method("Step", &Stepper::Step); }
+
 class PhysicsSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ComponentRegistry::Add<Stepper>();
     dir.Write("Track.json", R"({
       "templates": [
         {"name": "Coin", "tag": "Coin",
@@ -31,7 +43,8 @@ class PhysicsSceneTest : public ::testing::Test {
               {"name": "Stop", "frames": ["player_idle"], "when": [{"parameter": "IsStop"}]},
               {"name": "Run", "frames": ["player_run1", "player_run2"], "fps": 12, "loop": true,
                "shake": 0, "events": [{"frame": 1, "method": "Step"}]}
-            ]}
+            ]},
+           {"type": "Stepper"}
          ],
          "children": [{"name": "Foot", "position": [0.8, -1.2],
                        "components": [{"type": "PolygonCollider2D",

@@ -4,6 +4,7 @@
 
 #include "engine/storage/whole_file.h"
 #include "engine/scene/world_access.h"
+#include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/fields.h"
 #include "platform/log.h"
@@ -211,12 +212,25 @@ GameObject& SceneLoader::BuildObject(const Json& j, GameObject* parent, const st
   for (const Transform* t = parent ? &parent->transform() : nullptr; t; t = t->parent()) ++depth;
   if (depth > kMaxNesting) Fail(file, where, "objects nested deeper than " + std::to_string(kMaxNesting));
   if (!j.is_object()) Fail(file, where, "expected an object");
-  if (!j.contains("name") || !j["name"].is_string()) Fail(file, where, "an object needs a \"name\" string");
-  GameObject& o = WorldAccess::CreateStaged(world_, j["name"].get<std::string>(), parent);
+  const bool copy = j.contains("copyOf");
+  if (copy && (!j["copyOf"].is_string() || j["copyOf"].get<std::string>().size() < 2 ||
+               j["copyOf"].get<std::string>()[0] != '$'))
+    Fail(file, where, "copyOf: expected a template's name, as \"$Name\"");
+  if ((!copy || j.contains("name")) && (!j.contains("name") || !j["name"].is_string()))
+    Fail(file, where, "an object needs a \"name\" string");
+  // A copy is named as every copy of a template is, unless its entry names it.
+  const std::string name =
+      j.contains("name") ? j["name"].get<std::string>() : j["copyOf"].get<std::string>().substr(1) + "(Clone)";
+  GameObject& o = WorldAccess::CreateStaged(world_, name, parent);
   if (isTemplate) WorldAccess::AdoptTemplate(world_, o);
   const std::string path = o.Path();
+  if (copy) {
+    if (isTemplate) Fail(file, path, "copyOf: a template cannot be a copy of another; copy it in the scene's objects");
+    copies_.push_back({&o, j["copyOf"].get<std::string>(), file, j.contains("position"), j.contains("rotation"),
+                       j.contains("tag"), j.contains("active")});
+  }
   for (const auto& [key, value] : j.items()) {
-    if (key == "name") continue;
+    if (key == "name" || key == "copyOf") continue;
     if (key == "tag") {
       if (!value.is_string()) Fail(file, path, "tag: expected a string");
       o.SetTag(value.get<std::string>());
@@ -264,6 +278,7 @@ void SceneLoader::BuildChildren(GameObject& o, const Json& list, const std::stri
 }
 
 void SceneLoader::ReadFields(const PendingComponent& p) {
+  if (!p.data) return;  // copied from a template, fields and all
   const ClassInfo& info = p.component->Class();
   const std::string path = p.object->Path();
   for (const auto& [key, value] : p.data->items()) {
@@ -278,6 +293,35 @@ void SceneLoader::ReadFields(const PendingComponent& p) {
     if (!f) Fail(p.file, path, "unknown field \"" + key + "\" of " + info.name);
     LoaderContext ctx(*this, p.file, path, info.name + "." + key);
     f->read(*p.component, value, ctx);
+  }
+}
+
+// The template as it stands once its fields are read, copied onto the
+// object its entry made; the entry's own place, turn, tag and active flag
+// win over the template's, and its own components come after the copied ones.
+void SceneLoader::MakeCopy(const PendingCopy& c) {
+  const GameObject* original = FirstNamed(templatesByName_, c.templateRef.substr(1));
+  if (!original) Fail(c.file, c.object->Path(), "copyOf: no template \"" + c.templateRef + "\"");
+  const Vec3 at = c.object->transform().localPosition();
+  const Quat turn = c.object->transform().localRotation();
+  const std::string tag = c.object->tag();
+  const bool active = c.object->activeSelf();
+  const size_t own = c.object->components().size();
+  const size_t ownChildren = c.object->transform().children().size();
+  WorldAccess::StageCopyInto(world_, *original, *c.object);
+  c.object->transform().SetLocalPosition(c.placed ? at : original->transform().localPosition());
+  c.object->transform().SetLocalRotation(c.turned ? turn : original->transform().localRotation());
+  c.object->SetTag(c.tagged ? tag : original->tag());
+  WorldAccess::SetActiveWhileBuilding(*c.object, c.switched ? active : original->activeSelf());
+  // What was copied is checked like everything else, its fields already set.
+  const auto& list = c.object->components();
+  for (size_t i = 0; i + own < list.size(); ++i) pending_.push_back({list[i].get(), nullptr, c.file, c.object});
+  std::vector<GameObject*> copied;
+  const auto& children = c.object->transform().children();
+  for (size_t i = ownChildren; i < children.size(); ++i) copied.push_back(&children[i]->gameObject());
+  for (size_t k = 0; k < copied.size(); ++k) {
+    for (const auto& component : copied[k]->components()) pending_.push_back({component.get(), nullptr, c.file, copied[k]});
+    for (const Transform* child : copied[k]->transform().children()) copied.push_back(&child->gameObject());
   }
 }
 
@@ -313,6 +357,27 @@ void SceneLoader::CheckNeeds(const PendingComponent& p) {
     int copies = 0;
     for (const auto& c : p.object->components()) copies += &c->Class() == &info;
     if (copies > 1) Fail(p.file, path, "a second " + info.name + " on one object");
+  }
+}
+
+// An animation's events call methods by name on the animator's own object:
+// each must be one a component there lists in its Describe, or the event
+// would be heard by nobody, frame after frame.
+void SceneLoader::CheckEventMethods(const PendingComponent& p) {
+  const auto* animator = dynamic_cast<const Animator*>(p.component);
+  if (!animator) return;
+  for (const AnimationState& state : animator->states) {
+    for (const AnimationEvent& e : state.events) {
+      bool described = false;
+      for (const auto& c : p.object->components()) {
+        const ClassInfo::Method* m = c->Class().FindMethod(e.method);
+        described |= m && m->call;
+      }
+      if (!described)
+        Fail(p.file, p.object->Path(),
+             "Animator.states: \"" + state.name + "\": the event at frame " + std::to_string(e.frame) + " calls \"" +
+                 e.method + "\", which no component of this object describes as a method");
+    }
   }
 }
 
@@ -398,11 +463,21 @@ void SceneLoader::Load(const std::string& sceneName) {
     for (const auto& f : files_)
       if (f.json.contains("overrides"))
         for (const auto& o : f.json["overrides"]) ApplyAddition(o, f.path);
-    for (const auto& p : pending_) ReadFields(p);
+    // Templates are whole before anything is copied from them; copies are
+    // whole before the scene's own fields, which may name what they hold.
+    for (const auto& p : pending_)
+      if (p.object->isTemplate()) ReadFields(p);
+    const size_t built = pending_.size();
+    for (const auto& c : copies_) MakeCopy(c);
+    for (size_t i = 0; i < built; ++i)
+      if (!pending_[i].object->isTemplate()) ReadFields(pending_[i]);
     for (const auto& f : files_)
       if (f.json.contains("overrides"))
         for (const auto& o : f.json["overrides"]) ApplyOverride(o, f.path);
-    for (const auto& p : pending_) CheckNeeds(p);
+    for (const auto& p : pending_) {
+      CheckNeeds(p);
+      CheckEventMethods(p);
+    }
   } catch (...) {
     WorldAccess::DiscardStaged(world_);
     throw;

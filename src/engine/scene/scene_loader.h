@@ -25,6 +25,14 @@ class SceneLoader {
     std::string file;
     GameObject* object;
   };
+  // An object written as a copy of a template ("copyOf"), and which of the
+  // template's own values its entry sets instead.
+  struct PendingCopy {
+    GameObject* object;
+    std::string templateRef;
+    std::string file;
+    bool placed, turned, tagged, switched;
+  };
   struct SceneFile {
     std::string path;
     Json json;
@@ -35,6 +43,8 @@ class SceneLoader {
   void BuildComponents(GameObject& o, const Json& list, const std::string& file);
   void BuildChildren(GameObject& o, const Json& list, const std::string& file, bool isTemplate);
   void ReadFields(const PendingComponent& p);
+  void MakeCopy(const PendingCopy& c);
+  void CheckEventMethods(const PendingComponent& p);
   void CheckNeeds(const PendingComponent& p);
   bool InWorldAfterLoad(const ClassInfo::Need& need) const;
   using NameIndex = std::unordered_map<std::string, GameObject*>;
@@ -50,6 +60,7 @@ class SceneLoader {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<PendingComponent> pending_;
+  std::vector<PendingCopy> copies_;
   NameIndex rootsByName_, templatesByName_;
   friend class LoaderContext;
 };

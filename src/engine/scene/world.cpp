@@ -120,6 +120,31 @@ GameObject& World::CopyTree(const GameObject& src, GameObject* parent, bool stag
   return copy;
 }
 
+void World::StageCopyInto(const GameObject& original, GameObject& into) {
+  std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+  std::vector<std::unique_ptr<Component>> own = std::move(into.components_);
+  into.components_.clear();
+  for (const auto& c : original.components()) {
+    auto made = c->Class().create();
+    made->owner_ = &into;
+    made->enabled_ = c->enabled_;
+    into.components_.push_back(std::move(made));
+  }
+  for (auto& c : own) into.components_.push_back(std::move(c));
+  pairs.push_back({&original, &into});
+  for (const Transform* child : original.transform().children())
+    if (!child->gameObject().destroying_) CopyTree(child->gameObject(), &into, true, pairs);
+  PairMap map(pairs);
+  for (const auto& [from, to] : pairs) {
+    for (size_t i = 0; i < from->components().size(); ++i) {
+      const Component& a = *from->components()[i];
+      Component& b = *to->components()[i];
+      for (const auto& f : a.Class().fields) f.copy(a, b, map);
+    }
+  }
+  ++presence_;
+}
+
 GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
   std::vector<std::pair<const GameObject*, GameObject*>> pairs;
   // Built detached from any parent so the copy keeps the original's world place.

@@ -24,6 +24,11 @@ class WorldAccess {
     w.CommitStaged(std::move(roots), std::move(templates), sceneName);
   }
   static void DiscardStaged(World& w) { w.DiscardStaged(); }
+  // Copies a finished template onto a staged object (the loader's "copyOf"):
+  // its place, tag and active flag, its components with their fields
+  // (references inside the template mapped into the copy), then its
+  // children. Components the object already has stay, after the copied ones.
+  static void StageCopyInto(World& w, const GameObject& original, GameObject& into) { w.StageCopyInto(original, into); }
   static UiEventState& UiEvents(World& w) { return *w.uiEvents_; }
   // Only for objects still being built: no hooks run.
   static void SetActiveWhileBuilding(GameObject& o, bool active) {
