@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include <iterator>
 #include <limits>
 
 #include "core/Coins.h"
@@ -17,52 +18,17 @@ namespace {
 
 constexpr const char* kRecordKey = "Data";
 
-// English texts, by key value; returned as they are.
-constexpr std::array<const char*, kWordCount> kEnglish = {
-    "High Score",  // HIGHSCORE
-    "",  // COin
-    "Jump",  // JUMP
-    "Score",  // SCORE
-    "High Score",  // NewHIGHSCORE
-    "Save Me",  // SAVEME
-    "You have to press the jump button to take coins",  // CoinsHelp
-    "You have to keep the ball close to you and dont exceed 15 Meters distance between you",  // DistanceHelp
-    "You have to press the jump button to avoid obstacles",  // BAGHelp
-    "touch here to shoot to this direction",  // barrelHelp
-    "Good job, trainning is finished. you have to play level 1 and get best score for new level ,you got a 200 gold gift",  // FINISHHelp
-    "Good job, Go to next Level",  // winLeveNext
-    "Good job,new Levels coming soon",  // winLevelSoon
-    "watch video to get 25 gold++",  // FREEGOLD
-    "watch video to get free Life",  // SaveMeVideo
+// The texts of DD_WORDS, by key value.
+struct WordTexts {
+  const char* english;
+  const char* arabic;
 };
-
-// Arabic texts in logical order, by key value; shaped before they are returned.
-// COin has none, and the training's finish is three lines of its own.
-constexpr std::array<const char*, kWordCount> kArabic = {
-    "اعلى درجة",  // HIGHSCORE
-    "",  // COin
-    "قفز",  // JUMP
-    "درجة",  // SCORE
-    "حصلت على درجة جديدة",  // NewHIGHSCORE
-    "انعاش",  // SAVEME
-    "عليك الضغط على زر القفز لتأحذ الذهب",  // CoinsHelp
-    "لاتجعل الكرة تبعد عنك أكثر من خمسة عشر متر",  // DistanceHelp
-    "يجب الضغط على زر القفز لتجنب العوائق",  // BAGHelp
-    "انقر هنا لتسدد الكرة بنفس الاتجاه",  // barrelHelp
-    "",  // FINISHHelp
-    "ممتاز اذهب الى المستوى التالي ",  // winLeveNext
-    "ممتاز المستوى الجديد سوف ياتي قريبا ",  // winLevelSoon
-    "شاهد الفيدو واحصل على ذهب مجاني",  // FREEGOLD
-    "شاهد الفيدو احصل على انعاش مجاني",  // SaveMeVideo
+constexpr WordTexts kTexts[] = {
+#define DD_WORD_TEXTS(key, english, arabic) {english, arabic},
+    DD_WORDS(DD_WORD_TEXTS)
+#undef DD_WORD_TEXTS
 };
-
-// The training's finish in Arabic, top to bottom; each line is laid out right
-// to left on its own.
-constexpr std::array<const char*, 3> kArabicFinish = {
-    "لقد انهيت التدريب الآن عليك البدء بالمرحلة الاولى",
-    "وتجميع الدرجات لتجاوز المراحل",
-    " لقد حصلت على مئتين ذهبة هدية ",
-};
+static_assert(std::size(kTexts) == static_cast<size_t>(kWordCount));
 
 }  // namespace
 
@@ -182,18 +148,18 @@ const std::string& GameManager::ShapedText(Words words) {
   if (isShaped_[i]) return shaped_[i];
   const ArabicShapeOptions options{/*keepDiacritics=*/false, /*hinduDigits=*/true};
   auto shape = [&](const char* line) { return shaper_(line, options); };
-  if (words == Words::FINISHHelp) {
-    // Each line is shaped on its own and the breaks go in afterwards, so the
-    // lines read top to bottom and each runs right to left.
-    std::string joined = shape(kArabicFinish[0]);
+  // Each line is shaped on its own and the breaks go in afterwards, so the
+  // lines read top to bottom and each runs right to left.
+  const std::string text = kTexts[i].arabic;
+  std::string joined;
+  for (size_t from = 0;;) {
+    const size_t end = text.find('\n', from);
+    joined += shape(text.substr(from, end == std::string::npos ? std::string::npos : end - from).c_str());
+    if (end == std::string::npos) break;
     joined += '\n';
-    joined += shape(kArabicFinish[1]);
-    joined += '\n';
-    joined += shape(kArabicFinish[2]);
-    shaped_[i] = std::move(joined);
-  } else {
-    shaped_[i] = shape(kArabic[i]);
+    from = end + 1;
   }
+  shaped_[i] = std::move(joined);
   isShaped_[i] = true;
   return shaped_[i];
 }
@@ -202,8 +168,8 @@ std::string GameManager::GetText(Words words) {
   const bool arabic = LoadGame().isArabic;
   const auto key = static_cast<int32_t>(words);
   if (key < 0 || key >= kWordCount) return std::string();
-  if (!arabic) return kEnglish[static_cast<size_t>(key)];
-  if (words == Words::COin) return std::string();
+  if (!arabic) return kTexts[static_cast<size_t>(key)].english;
+  if (*kTexts[static_cast<size_t>(key)].arabic == '\0') return std::string();  // COin has none
   return ShapedText(words);
 }
 

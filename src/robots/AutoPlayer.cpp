@@ -488,7 +488,15 @@ bool AutoPlayer::TryKick() {
   if (kickCooldown_ > 0.f || !BallAtFoot()) return false;
   const Vec3 ball = player_->Ball->transform().position();
   Threat threat;
-  if (!FindThreat(ball.x - kBallRadius, threat) || WallBefore(threat.nearEdge)) return false;
+  const bool found = FindThreat(ball.x - kBallRadius, threat);
+  // What the ball clears away and he may run through (it only holds him
+  // up): sent off with a low kick, when nothing he must get past comes first.
+  if (ClearAwayAhead(ball.x, found ? threat.nearEdge : std::numeric_limits<float>::infinity())) {
+    Vec3 along;
+    const Vec3 from = FootAtKick();
+    if (BlowUp(from, along)) return TapToward(from, along);
+  }
+  if (!found || WallBefore(threat.nearEdge)) return false;
   const float gap = threat.nearEdge - ball.x;
   const Vec3 from = FootAtKick();
   const float vx = RunSpeed();
@@ -647,6 +655,17 @@ bool AutoPlayer::ClearFor(float seconds) const {
     if (x - o.halfWidth - front - (vr - vx) * seconds < kickRoom(vr - vx)) return false;
   }
   return true;
+}
+
+// Something the ball clears away and he may run through stands ahead of the
+// ball, within a low kick's reach and before `before`.
+bool AutoPlayer::ClearAwayAhead(float ballX, float before) const {
+  for (const Seen& o : Scan()) {
+    if (!o.barrel || !o.runThrough) continue;
+    const float nearEdge = o.x - o.halfWidth;
+    if (nearEdge > ballX && nearEdge < before && nearEdge - ballX < kBlowUpReach) return true;
+  }
+  return false;
 }
 
 // The planner finds no way past what stands ahead, jumping from now on.

@@ -1,6 +1,10 @@
 #pragma once
 // The built-in autoplay (--autoplay): plays the runner as a person would,
-// with nothing but the on-screen buttons and taps on the screen. It times its
+// with nothing but the on-screen buttons and taps on the screen. What stands
+// on the track it knows by what each thing says of itself (Hazard: jumped
+// over, dribbled through, kicked away, avoided; stood on, run through, its
+// blast), never by class or tag, so a new hazard that says it is met with
+// no change here. It times its
 // jumps over obstacles, barrels and enemies by picturing the runner's path
 // (JumpPlanner), and keeps the ball close: a dribbled ball would stop at an
 // obstacle or set a barrel off, so it is kicked over first and the runner
@@ -112,6 +116,7 @@ class AutoPlayer : public Component {
   bool StillOverLater(const Threat& threat, Vec3 from, float ahead) const;
   bool SomeKickClears(const Threat& threat, Vec3 from, Vec2 v0) const;
   bool NoWayThrough() const;
+  bool ClearAwayAhead(float ballX, float before) const;
   bool BlowUp(Vec3 from, Vec3& along) const;
   Vec3 FootAtKick() const;
   Vec3 FootAt(float t) const;

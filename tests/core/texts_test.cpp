@@ -103,7 +103,8 @@ TEST_F(TextsTest, ArabicFinishIsThreeLinesShapedOnTheirOwnAndJoinedAfterwards) {
 
 TEST_F(TextsTest, NumbersThatAreNoTextAndCoinGiveNothingWithoutShaping) {
   WatchShaper();
-  const int32_t outside[] = {-1, 15, 16, 1000, INT_MIN, INT_MAX};
+  // Past the last key, as well as below the first.
+  const int32_t outside[] = {-1, kWordCount, kWordCount + 1, 1000, INT_MIN, INT_MAX};
   for (bool arabic : {false, true}) {
     SetLanguage(arabic);
     for (int32_t n : outside) EXPECT_EQ(gm.GetText(static_cast<Words>(n)), "") << n << " arabic " << arabic;
