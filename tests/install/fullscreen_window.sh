@@ -3,7 +3,8 @@
 # window manager (openbox) and without one: F11 twice must bring back the
 # window it was, with the whole frame drawn at the window's size again, and
 # the last choice is remembered; --fullscreen under the window manager fills
-# the screen. Pictures of the screen go to $DD_SHOTS when it is set.
+# the screen; a gamecontrollerdb.txt in the data folder is read when the pads
+# start. Pictures of the screen go to $DD_SHOTS when it is set.
 # usage: fullscreen_window.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -25,6 +26,12 @@ fail() { echo "fullscreen_window: $*" >&2; failed=1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 game="$work/prefix/bin/dribble"
+# One mapping for this system and one for another: SDL adds only the first.
+cat >"$work/prefix/share/dribbledash/gamecontrollerdb.txt" <<'DB'
+# a pad of the tests' own
+03000000de2800000000000000000000,Test Pad,a:b0,b:b1,back:b6,start:b7,rightx:a3,righty:a4,righttrigger:a5,platform:Linux,
+03000000de2800000100000000000000,Other Pad,a:b0,b:b1,platform:Windows,
+DB
 unset WAYLAND_DISPLAY
 
 # A virtual screen of its own: Xvfb picks a free display and tells it.
@@ -109,6 +116,8 @@ run_window() {
   echo "fullscreen_window: $wm: window $before, after F11 twice $after, pictures $distance apart"
   python3 -c "import sys; sys.exit(float('$distance') > 12)" || fail "$wm: the frame after F11 twice is not the frame before ($distance apart)"
   grep -q '"fullscreen": false' "$work/data/Settings" || fail "$wm: the window choice was not remembered"
+  grep -q "controllers: 1 mappings from $work/prefix/share/dribbledash/gamecontrollerdb.txt" "$work/data/dribble.log" ||
+    fail "$wm: the pad mappings beside the data were not read: $(grep controllers "$work/data/dribble.log" || true)"
   if [ "$wm" = openbox ]; then
     # Remembered: the next start opens fullscreen, filling the screen.
     kill "$game_pid" 2>/dev/null || true
