@@ -47,6 +47,8 @@ bool EndsWithPng(const std::string& path) {
   return ext == ".png";
 }
 
+constexpr int64_t kMinSide = 64, kMaxSide = 8192;  // a window or picture side, in pixels
+
 // One option that takes a value: checks and stores it, or says what is wrong.
 using ValueRule = std::function<std::string(const std::string& value, AppOptions& o)>;
 
@@ -119,6 +121,17 @@ const std::map<std::string, ValueRule>& ValueOptions() {
        [](const std::string& v, AppOptions& o) -> std::string {
          if (v.empty()) return "--trace needs a file";
          o.trace = v;
+         return "";
+       }},
+      {"--size",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         const size_t x = v.find('x');
+         int64_t w = 0, h = 0;
+         const bool ok = x != std::string::npos && ParseInteger(v.substr(0, x), w) && ParseInteger(v.substr(x + 1), h);
+         if (!ok || w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide)
+           return "--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not \"" + v + "\"";
+         o.width = static_cast<int>(w);
+         o.height = static_cast<int>(h);
          return "";
        }},
       {"--ads",
@@ -210,7 +223,7 @@ std::string CommandLine::Usage() {
   return "usage: dribble [--scene NAME] [--data-dir DIR] [--lang en|ar] [--seed N]\n"
          "               [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]\n"
          "               [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]\n"
-         "               [--record FILE] [--fullscreen | --windowed]\n"
+         "               [--record FILE] [--fullscreen | --windowed] [--size WxH]\n"
          "       dribble --help | -h | --version\n"
          "\n"
          "  --scene NAME          scene to open first (default MainMenu)\n"
@@ -231,6 +244,7 @@ std::string CommandLine::Usage() {
          "  --ads offline|fail    ad network: offline fills every request, fail refuses them\n"
          "  --record FILE         write the run's seed and input as an --input script that\n"
          "                        plays the same run again (with the same other options)\n"
+         "  --size WxH            window size, or the headless picture's size (default 1280x720)\n"
          "  --help, -h            this text\n"
          "  --version             the game's version\n";
 }

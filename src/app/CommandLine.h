@@ -3,7 +3,7 @@
 //   dribble [--scene NAME] [--data-dir DIR] [--lang en|ar] [--seed N]
 //           [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]
 //           [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]
-//           [--record FILE] [--fullscreen | --windowed]
+//           [--record FILE] [--fullscreen | --windowed] [--size WxH]
 //   dribble --help | -h | --version
 // Parsing only: nothing here touches SDL or the disk.
 #include <cstdint>
@@ -35,6 +35,7 @@ struct AppOptions {
   bool summary = false;
   std::optional<bool> fullscreen;              // empty: as the settings remember
   AdNetworkChoice ads = AdNetworkChoice::Offline;
+  int width = 1280, height = 720;              // the window's size; headless, the picture's
 };
 
 class CommandLine {

@@ -133,6 +133,8 @@ int GameApp::StartServices() {
   }
   VideoOptions video;
   video.headless = options_.headless;
+  video.width = options_.width;
+  video.height = options_.height;
   // Nobody holds a pad to a headless run; its input comes from --input.
   video.controllers = !options_.headless;
   video.iconPath = Desktop::GameFolder("assets") + "/sprites/icon.svg";

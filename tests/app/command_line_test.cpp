@@ -66,6 +66,9 @@ TEST(CommandLineTest, GoodArgumentLists) {
       {{"--dt", "0.33333"}, [](const AppOptions& o) { return o.dt > 0.33f; }, "longest dt"},
       {{"--scene", "1", "--scene", "2"}, [](const AppOptions& o) { return o.scene == "2"; }, "last one wins"},
       {{"--ads", "offline"}, [](const AppOptions& o) { return o.ads == AdNetworkChoice::Offline; }, "offline ads"},
+      {{"--size", "960x720"}, [](const AppOptions& o) { return o.width == 960 && o.height == 720; }, "4:3"},
+      {{"--size=1680x720"}, [](const AppOptions& o) { return o.width == 1680 && o.height == 720; }, "21:9"},
+      {{}, [](const AppOptions& o) { return o.width == 1280 && o.height == 720; }, "default size"},
   };
   for (const Case& c : cases) {
     const auto r = CommandLine::Parse(c.args);
@@ -152,6 +155,12 @@ TEST(CommandLineTest, BadArgumentListsSayWhatIsWrong) {
       {{"--scene", ""}, "--scene needs a scene name"},
       {{"--trace="}, "--trace needs a file"},
       {{"--headless=yes"}, "unknown option \"--headless=yes\""},
+      {{"--size", "1280"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "1280x"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "x720"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "0x720"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "1280x-720"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "99999x720"}, "--size needs WIDTHxHEIGHT"},
   };
   for (const Case& c : cases) {
     const auto r = CommandLine::Parse(c.args);

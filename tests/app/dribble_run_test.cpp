@@ -78,6 +78,35 @@ TEST_F(DribbleRunTest, HeadlessRunOfTheTitleScreenWritesAScreenshotAndTheSummary
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/dribble.log"));
 }
 
+// The picture has the size asked for, at both ends of the screens the game is laid out for.
+TEST_F(DribbleRunTest, TheHeadlessPictureTakesTheSizeAskedFor) {
+  for (const auto& [w, h] : {std::make_pair(960, 720), std::make_pair(1680, 720)}) {
+    const std::string shot = dir.path() + "/sized.png";
+    const RunResult r = Dribble("--headless --scene 1 --frames 2 --size " + std::to_string(w) + "x" +
+                                std::to_string(h) + " --screenshot " + shot + Data());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(PngSize(ReadFile(shot)), std::make_pair(w, h));
+  }
+}
+
+// Asked for a window where there is no display to put one on, the game says
+// so and ends, rather than running where nobody sees it; headless it runs.
+TEST_F(DribbleRunTest, AWindowedRunWithoutADisplayEndsWithExitOneAndSaysWhy) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  const std::string out = dir.path() + "/out", err = dir.path() + "/err";
+  const std::string cmd = noDisplay + DD_BINARY_DIR + "/dribble --frames 5" + Data() + " >" + out + " 2>" + err;
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(ReadFile(err).find("no display"), std::string::npos) << ReadFile(err);
+
+  const std::string headless = noDisplay + DD_BINARY_DIR + "/dribble --headless --frames 5" + Data() + " >" + out +
+                               " 2>" + err;
+  const int headlessStatus = std::system(headless.c_str());
+  ASSERT_TRUE(WIFEXITED(headlessStatus));
+  EXPECT_EQ(WEXITSTATUS(headlessStatus), 0) << ReadFile(err);
+}
+
 // The libraries a run opens, as the dynamic loader tells them: a headless
 // run in English that draws nothing opens none of SDL_image, FriBidi, the
 // Vorbis decoder or SDL_mixer (with what they bring, they cost its start

@@ -19,8 +19,6 @@
 namespace dd {
 
 namespace {
-constexpr int kHeadlessWidth = 1280;
-constexpr int kHeadlessHeight = 720;
 constexpr float kNarrowestAspect = 4.f / 3.f;
 constexpr float kWidestAspect = 21.f / 9.f;
 constexpr int kIconSize = 64;
@@ -62,6 +60,17 @@ void SetIcon(SDL_Window* window, const std::string& path) {
   SDL_FreeSurface(icon);
 }
 
+// With no display to reach, SDL settles on a video driver that shows
+// nothing (offscreen, dummy): the game would run where no one sees it. Only a
+// player who names that driver himself gets it.
+bool DrawsNowhere() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || name != asked;
+}
 }  // namespace
 
 // Phones run from tall 4:3 tablets to 21:9 phones; anything beyond gets bars
@@ -110,6 +119,7 @@ struct SdlVideo::Impl {
   SDL_Rect windowed{0, 0, 0, 0};
   bool focused = true;
   long headlessPolls = 0;
+  int headlessWidth = 1280, headlessHeight = 720;  // the headless picture
 
   // The next event queued for the game. In a window, or with pads, SDL's
   // sources are pumped for every one. With no window and no pads nothing arrives but
@@ -168,7 +178,7 @@ struct SdlVideo::Impl {
 
   // The headless target, made when a headless frame is first drawn.
   bool MakeOffscreen() {
-    if (!offscreen) offscreen = SDL_CreateRGBSurfaceWithFormat(0, kHeadlessWidth, kHeadlessHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!offscreen) offscreen = SDL_CreateRGBSurfaceWithFormat(0, headlessWidth, headlessHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (offscreen && !renderer) renderer = SDL_CreateSoftwareRenderer(offscreen);
     if (renderer) drawer = std::make_unique<SdlSceneDrawer>(renderer);
     return drawer != nullptr;
@@ -183,7 +193,7 @@ struct SdlVideo::Impl {
   }
 
   GameArea Area() const {
-    int w = kHeadlessWidth, h = kHeadlessHeight;
+    int w = headlessWidth, h = headlessHeight;
     if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
     return ComputeGameArea(w, h);
   }
@@ -210,7 +220,7 @@ struct SdlVideo::Impl {
 
   // Finger positions come as shares of the window.
   Vec2 FromFinger(float fx, float fy) const {
-    int pw = kHeadlessWidth, ph = kHeadlessHeight;
+    int pw = headlessWidth, ph = headlessHeight;
     if (renderer) SDL_GetRendererOutputSize(renderer, &pw, &ph);
     return FromPixels(fx * static_cast<float>(pw), fy * static_cast<float>(ph));
   }
@@ -256,6 +266,8 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
   std::unique_ptr<SdlVideo> v(new SdlVideo());
   Impl& m = *v->impl_;
   v->headless_ = options.headless;
+  m.headlessWidth = std::max(options.width, 1);
+  m.headlessHeight = std::max(options.height, 1);
   if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // SDL sends copies one by one when a renderer is named (SDL_RENDER_DRIVER),
@@ -266,6 +278,10 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   m.videoUp = true;
+  if (!options.headless && DrawsNowhere()) {
+    if (error) *error = "no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY reach none)";
+    return nullptr;
+  }
   if (TTF_Init() != 0) return fail("cannot start SDL_ttf");
   m.ttfUp = true;
 

@@ -26,7 +26,7 @@ class World;
 
 struct VideoOptions {
   bool headless = false;  // SDL's dummy video driver; a software renderer on an offscreen surface when drawn
-  int width = 1280;       // window size in screen coordinates (the headless surface is always 1280x720)
+  int width = 1280;       // window size in screen coordinates; headless, the surface's pixels
   int height = 720;
   std::string title = "Dribble Dash";
   std::string iconPath;  // an SVG drawn as the window's icon; none: the desktop's default
