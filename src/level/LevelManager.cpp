@@ -19,8 +19,6 @@ namespace dd {
 
 namespace {
 constexpr float kFirstCoinRow = 5.f;
-constexpr float kGaugeUnit = 6.f;  // world units per metre of the distance gauge
-constexpr float kDistanceLoss = 16.f;
 constexpr int kVideoRefund = LevelManager::kSecondChancePrice;  // the video's second chance is free
 constexpr float kPointsPerSecond = 5.f;
 constexpr int kEnemyScoreLead = 70;   // points before the target when the enemy comes

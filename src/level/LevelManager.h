@@ -29,6 +29,10 @@ class LevelManager : public Component {
   // Seconds from the start of a run, or from a second chance, to its first
   // obstacle; then one every `timeBlcok`.
   static constexpr float kFirstBlock = 8.f;
+  // World units per metre of the distance gauge, and the metres between the
+  // runner and the ball that lose the run.
+  static constexpr float kGaugeUnit = 6.f;
+  static constexpr float kDistanceLoss = 16.f;
 
   GameObject* coinPrefab = nullptr;
   GameObject* DustPrefab = nullptr;
@@ -118,6 +122,7 @@ class LevelManager : public Component {
     }
   };
   ShownNumber coinShown_, scoreShown_, metresShown_;
+  bool lost_ = false;  // the run's loss has been reported; a second chance clears it
   void PlayerWin();
   void DelayToChangeFirstTimeLose();
   void RequestAds();

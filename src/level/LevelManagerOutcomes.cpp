@@ -52,6 +52,13 @@ void SaveOutcome(LevelManager& lm, int level) {
 }  // namespace
 
 void LevelManager::Lose() {
+  // A run is lost once: a barrel falling after the stack the ball blew up, a
+  // runner caught by two barrels, the Back key pressed again on the panel or
+  // under its advert all report the loss already on show, and another save,
+  // advert or offer would only undo the player. A second chance opens the
+  // run again.
+  if (lost_) return;
+  lost_ = true;
   // In the training, a loss behind its win panel only keeps the adverts going.
   if (!(Shown(PanelWin) && isTrainning)) {
     SaveOutcome(*this, GameManager::instance->LoadGame().level);
@@ -102,6 +109,7 @@ void LevelManager::PlayerWin() {
 }
 
 void LevelManager::SaveMeOnClick() {
+  lost_ = false;
   SoundManager::instance->PlaySound("Click");
   Vec3 runner = player->transform().position();
   ball->transform().SetPosition({runner.x + kSecondChanceLead, runner.y, runner.z});

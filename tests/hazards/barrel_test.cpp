@@ -62,7 +62,7 @@ TEST_F(BarrelTest, TheBlastLosesTheRunOnlyWithTheRunnerWithinEight) {
                         Case{"BarrelFire", "Ground", 7.9f, true}, Case{"BarrelFire", "Ground", 8.f, false},
                         Case{"BarrelFire", "Ball", 7.9f, true}}) {
     const std::string what = std::string(c.barrel) + " touched by " + c.by + " at " + std::to_string(c.distance);
-    trace.Clear();
+    FreshRun();
     GameObject& barrel = Put(c.barrel, OnGround(40.f, 20.f));  // up in the air, clear of everything
     RunnerBehind(barrel, c.distance);
     const std::string by = c.by;
@@ -114,6 +114,8 @@ TEST_F(BarrelTest, OnlyAKickedBallIsStoppedAndOnlyABarrelFireGoesOffOnTheGround)
 // Hitting a barrel loses the run and throws him back; a "barrelFire" barrel
 // goes off twice over: two explosions, two blasts of sound, two losses and
 // two pushes.
+// The "barrelFire" barrel blows up twice, the second blast a loss reported
+// again: the run is lost once, with both blasts, sounds and pushes.
 TEST_F(BarrelTest, TheRunnerIntoABarrelLosesAndIsThrownBackTwiceByABarrelFire) {
   struct Case {
     const char* barrel;
@@ -121,8 +123,7 @@ TEST_F(BarrelTest, TheRunnerIntoABarrelLosesAndIsThrownBackTwiceByABarrelFire) {
   };
   for (const Case& c : {Case{"Barrel", 1}, Case{"BarrelFire", 2}}) {
     SCOPED_TRACE(c.barrel);
-    trace.Clear();
-    tw.Step(1, kFixedStep);  // the last push is spent
+    FreshRun();
     GameObject& barrel = Put(c.barrel, OnGround(40.f, 20.f));
     RunnerBehind(barrel, 3.f);
     const int before = Count("Explosion(Clone)");
@@ -130,7 +131,7 @@ TEST_F(BarrelTest, TheRunnerIntoABarrelLosesAndIsThrownBackTwiceByABarrelFire) {
     EXPECT_TRUE(Gone(barrel));
     EXPECT_EQ(Count("Explosion(Clone)") - before, c.blasts);
     EXPECT_EQ(trace.Count("Ex"), c.blasts);
-    EXPECT_EQ(losses(), c.blasts);
+    EXPECT_EQ(losses(), 1);
     EXPECT_EQ(PendingForce(RunnerBody()), (Vec2{-5000.f, 5000.f}) * static_cast<float>(c.blasts));
     EXPECT_TRUE(Shown(lm->PanelLose));
   }
@@ -145,7 +146,7 @@ TEST_F(BarrelTest, TheKnockBackIsSkippedForSomethingWithoutABody) {
   RunnerBehind(barrel, 3.f);
   Touch(barrel, decoy);
   EXPECT_EQ(trace.Count("Ex"), 2);
-  EXPECT_EQ(losses(), 2);
+  EXPECT_EQ(losses(), 1);
   EXPECT_EQ(PendingForce(RunnerBody()), Vec2{});
 }
 
@@ -155,7 +156,8 @@ TEST_F(BarrelTest, ABarrelFireDroppedNearTheRunnerLosesTheRunWhenItLands) {
   HoldRunner();
   for (const auto& [dx, lost] : {std::pair{30.f, false}, {5.f, true}}) {
     SCOPED_TRACE(dx);
-    trace.Clear();
+    FreshRun();
+    HoldRunner();
     GameObject& fire = Put("BarrelFire", OnGround(dx, kBarrelHalf + 3.f));
     const uint64_t id = fire.id();
     for (int i = 0; i < 60 && tw->IsAlive(id); ++i) tw.Step(1, kFixedStep);

@@ -3,7 +3,8 @@
 // copies of the level's own hazard templates put where a test wants them.
 // The runner's own stall and distance losses are disarmed, so every loss
 // seen comes from a hazard; each loss banks the record once, so the saves
-// in the trace count the losses.
+// in the trace count the losses. A run is lost once, so a case that loses
+// it starts a fresh run first (FreshRun).
 #include <string>
 
 #include "../level/level_fixture.h"
@@ -14,7 +15,9 @@ constexpr float kFixedStep = 0.02f;  // one fixed step per frame
 
 class HazardScene : public SceneFixture {
  protected:
-  void SetUp() override {
+  void SetUp() override { FreshRun(); }
+  // The scene opened again, its hazards cleared away.
+  void FreshRun() {
     Open(TestRecord().text());
     lm->CancelInvoke();  // no coin rows or obstacles in the way
     lm->isFirstTimeLose = false;

@@ -3,7 +3,9 @@
 // again and take the offers off the lose panel. Scene "1", fixed frame time.
 #include <string>
 
+#include "level/hazards/barrelFire.h"
 #include "outcomes/outcomes_fixture.h"
+#include "platform/log.h"
 #include "platform/physics2d.h"
 
 namespace dd::test {
@@ -38,6 +40,38 @@ class LossDisarmTest : public LevelFixture {
     if (how == "distance") ParkBall(200.f);
     if (how == "hazard") lm->Lose();  // what a barrel's explosion reports
   }
+  // A loss reported twice, the way `how` names.
+  void LoseTwiceBy(const std::string& how) {
+    const Vec3 p = lm->player->transform().position();
+    if (how == "barrel stack blown by the ball near the runner") {
+      // The dribbled ball sets off a stack next to the runner; its falling
+      // "barrelFire" barrel blows up on the ground and reports the loss again.
+      Runner().speed = 0.f;
+      GameObject& stack = tw->Instantiate(*tw->FindTemplate("BarrelStack"), Vec3{p.x + 6.f, 14.15f, p.z});
+      tw.Step(1, kStep);
+      lm->ball->transform().SetPosition(stack.transform().position() + Vec3{-4.f, 0.f, 0.f});
+      lm->ball->GetComponent<Rigidbody2D>()->SetVelocity({30.f, 0.f});
+    } else if (how == "runner into a barrelFire") {
+      // Up beside him, as one falling onto him: the contact as the physics reports it.
+      GameObject& barrel = tw->Instantiate(*tw->FindTemplate("BarrelFire"), Vec3{p.x + 3.f, p.y + 2.f, p.z});
+      tw.Step(1, kStep);
+      Collision2D touch;
+      touch.gameObject = lm->player;
+      touch.rigidbody = lm->player->GetComponent<Rigidbody2D>();
+      touch.collider = lm->player->GetComponent<Collider2D>();
+      barrel.GetComponent<barrelFire>()->OnCollisionEnter2D(touch);
+    } else if (how == "Back twice") {
+      PressBack();
+      tw.Step(3, kStep);
+      PressBack();
+    } else if (how == "Back during the advert") {
+      PressBack();
+      tw.Run(1.2f, kStep);
+      ASSERT_EQ(network.interstitialShows(), showsBefore_ + 1) << "the advert is up";
+      PressBack();
+    }
+  }
+  int showsBefore_ = 0;
   // Runs until the lose panel shows, at most `seconds`.
   bool LostWithin(float seconds) {
     for (float t = 0.f; t < seconds && !Shown(lm->PanelLose); t += kStep) tw.Step(1, kStep);
@@ -69,18 +103,50 @@ TEST_F(LossDisarmTest, EveryLossLeavesTheVideoOfferOnThePanelUntilThePlayerActs)
   }
 }
 
-// The Back key on the lose panel still gives the run up again, as the panel
-// always did: the video offer was spent by the first loss.
-TEST_F(LossDisarmTest, BackPressedTwiceOnTheLosePanelRepeatsTheLoss) {
-  Open("1", TestRecord().coins(30).text());
-  tw.Run(0.5f, kStep);
-  const int savesBefore = tw.store().saveCount();
-  PressBack();
-  EXPECT_TRUE(Shown(lm->ButtonVideo));
-  PressBack();
-  EXPECT_TRUE(Shown(lm->PanelLose));
-  EXPECT_FALSE(Shown(lm->ButtonVideo));
-  EXPECT_EQ(tw.store().saveCount(), savesBefore + 2);
+// A run is lost once: a second report of the loss, however it comes, leaves
+// the panel as the first one set it, with 20 coins the video still offered,
+// the record saved once and one interstitial asked for. The explosions,
+// their sounds and pushes all still happen.
+TEST_F(LossDisarmTest, ASecondReportOfTheLossChangesNothing) {
+  struct Case {
+    const char* how;
+    int blasts;  // explosions heard; -1: at least the stack's two
+  };
+  const Case cases[] = {{"barrel stack blown by the ball near the runner", -1},
+                        {"runner into a barrelFire", 2},
+                        {"Back twice", 0},
+                        {"Back during the advert", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Open("1", TestRecord().coins(20).text());
+    network.interstitial()->CompleteLoad();
+    lm->CancelInvoke("GenerateBlock");
+    lm->CancelInvoke("GenerateCoin");
+    tw.Run(0.5f, kStep);
+    ParkBall();
+    const int savesBefore = tw.store().saveCount();
+    const int loadsBefore = network.LoadCount("interstitial");
+    showsBefore_ = network.interstitialShows();
+    int blasts = 0;
+    SetTraceSink([&](const std::string& kind, const Json& f) {
+      if (kind == "sound" && f.value("name", std::string()) == "Ex") ++blasts;
+    });
+    LoseTwiceBy(c.how);
+    tw.Run(3.f, kStep);
+    SetTraceSink(nullptr);
+    ASSERT_TRUE(Shown(lm->PanelLose));
+    EXPECT_EQ(tw.store().saveCount(), savesBefore + 1) << "one save";
+    EXPECT_EQ(network.interstitialShows(), showsBefore_ + 1) << "one interstitial shown";
+    EXPECT_EQ(network.LoadCount("interstitial"), loadsBefore + 1) << "one interstitial asked for";
+    EXPECT_TRUE(Shown(lm->ButtonVideo)) << "the video offer kept";
+    EXPECT_FALSE(Shown(lm->SaveMeButton));
+    EXPECT_EQ(lm->Coin, 20);
+    if (c.blasts > 0) {
+      EXPECT_EQ(blasts, c.blasts) << "every blast still goes off";
+    } else if (c.blasts < 0) {
+      EXPECT_GE(blasts, 2) << "the stack and its falling barrel both go off";
+    }
+  }
 }
 
 // After a second chance the stall and distance losses come back a second

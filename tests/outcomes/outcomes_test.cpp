@@ -61,7 +61,12 @@ TEST_F(LoseTest, TheVideoIsOfferedOnceAndFiftyCoinsOfferTheSecondChance) {
   EXPECT_FALSE(Shown(lm->SaveMeButton));
   EXPECT_TRUE(Shown(lm->ButtonVideo));
   EXPECT_FALSE(lm->OnceVideo);
-  lm->Lose();  // a later loss in the same scene load
+  // A later loss in the same scene load, after a second chance (bought with
+  // coins picked up since), finds the video spent.
+  lm->Coin = 99;
+  lm->SaveMeOnClick();
+  lm->Coin = 49;
+  lm->Lose();
   EXPECT_FALSE(Shown(lm->SaveMeButton));
   EXPECT_FALSE(Shown(lm->ButtonVideo));
 
@@ -70,24 +75,26 @@ TEST_F(LoseTest, TheVideoIsOfferedOnceAndFiftyCoinsOfferTheSecondChance) {
   EXPECT_TRUE(Shown(lm->SaveMeButton));
   EXPECT_FALSE(Shown(lm->ButtonVideo));
   EXPECT_TRUE(lm->OnceVideo);  // not spent
+  lm->SaveMeOnClick();
   lm->Coin = 30;
   lm->Lose();
   EXPECT_TRUE(Shown(lm->ButtonVideo));
 }
 
-// Two hazards in one frame: the whole loss runs twice.
-TEST_F(LoseTest, TwoLossesInOneFrameRunTheLossTwice) {
+// Two hazards in one frame: the run is lost once, and the second report
+// takes nothing back (the record saved once, one interstitial, the offer kept).
+TEST_F(LoseTest, TwoLossesInOneFrameLoseTheRunOnce) {
   Open("1", TestRecord().coins(30).text());
   network.interstitial()->CompleteLoad();
   const int savesBefore = tw.store().saveCount();
   lm->Lose();
   lm->Lose();
-  EXPECT_EQ(tw.store().saveCount(), savesBefore + 2);
-  EXPECT_FALSE(Shown(lm->ButtonVideo));  // shown by the first, hidden by the second
+  EXPECT_EQ(tw.store().saveCount(), savesBefore + 1);
+  EXPECT_TRUE(Shown(lm->ButtonVideo));
   EXPECT_FALSE(lm->OnceVideo);
-  EXPECT_EQ(network.interstitialShows(), 2);
+  EXPECT_EQ(network.interstitialShows(), 1);
   tw.Run(1.1f);
-  EXPECT_EQ(network.LoadCount("interstitial"), 1 + 2);
+  EXPECT_EQ(network.LoadCount("interstitial"), 1 + 1);
 }
 
 // In the training, a loss behind its win panel keeps only the adverts going.
