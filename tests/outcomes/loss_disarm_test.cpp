@@ -3,7 +3,6 @@
 // again and take the offers off the lose panel. Scene "1", fixed frame time.
 #include <string>
 
-#include "level/hazards/barrelFire.h"
 #include "outcomes/outcomes_fixture.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"
@@ -52,14 +51,8 @@ class LossDisarmTest : public LevelFixture {
       lm->ball->transform().SetPosition(stack.transform().position() + Vec3{-4.f, 0.f, 0.f});
       lm->ball->GetComponent<Rigidbody2D>()->SetVelocity({30.f, 0.f});
     } else if (how == "runner into a barrelFire") {
-      // Up beside him, as one falling onto him: the contact as the physics reports it.
-      GameObject& barrel = tw->Instantiate(*tw->FindTemplate("BarrelFire"), Vec3{p.x + 3.f, p.y + 2.f, p.z});
-      tw.Step(1, kStep);
-      Collision2D touch;
-      touch.gameObject = lm->player;
-      touch.rigidbody = lm->player->GetComponent<Rigidbody2D>();
-      touch.collider = lm->player->GetComponent<Collider2D>();
-      barrel.GetComponent<barrelFire>()->OnCollisionEnter2D(touch);
+      // Falling onto him from just above his shoulder.
+      tw->Instantiate(*tw->FindTemplate("BarrelFire"), Vec3{p.x + 2.f, p.y + 6.f, p.z});
     } else if (how == "Back twice") {
       PressBack();
       tw.Step(3, kStep);
