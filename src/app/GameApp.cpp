@@ -13,6 +13,7 @@
 #include "app/InputRecorder.h"
 #include "app/LogFile.h"
 #include "app/MixLevels.h"
+#include "app/QuitSignals.h"
 #include "app/TraceWriter.h"
 #include "engine/storage/file_store.h"
 #include "engine/storage/memory_store.h"
@@ -127,6 +128,7 @@ int GameApp::Prepare() {
 
 int GameApp::StartServices() {
   Parts& p = *parts_;
+  QuitSignals::Install();
   if (options_.headless) {
     // SDL reads this when its video starts; a headless run never needs a display.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -227,6 +229,11 @@ int GameApp::Loop() {
 bool GameApp::RunOneFrame(float dt, int& exitCode) {
   Parts& p = *parts_;
   World& w = *p.world;
+  if (const int signal = QuitSignals::Caught()) {
+    NoteQuit("signal " + std::to_string(signal));
+    exitCode = QuitSignals::ExitStatus(signal);
+    return false;
+  }
   w.input().BeginFrame();
   if (!p.video->PollEvents(w)) {
     NoteQuit("window");
@@ -314,11 +321,23 @@ int GameApp::Finish() {
   }
   if (options_.summary) {
     std::cout << RunSummary::Line(RunSummary::Build(w, hooks_.levelReport, hooks_.menuReport)) << std::endl;
+    if (!std::cout) {
+      Complain("--summary: the summary could not be written to the standard output");
+      return kFailed;
+    }
   }
   if (!options_.screenshot.empty()) {
     std::string error;
     if (!p.video->SaveScreenshot(w, options_.screenshot, &error)) {
       Complain(error);
+      return kFailed;
+    }
+  }
+  // Last, so that every line of the run has been tried.
+  if (p.trace) {
+    std::string error;
+    if (!p.trace->Close(&error)) {
+      Complain("--trace " + error);
       return kFailed;
     }
   }

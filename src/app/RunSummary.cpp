@@ -5,6 +5,7 @@
 #include "core/SaveGameData.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "platform/stored_json.h"
 #include "platform/ui.h"
 
 namespace dd {
@@ -75,7 +76,7 @@ Json RunSummary::Labels(World& w) {
 }
 
 std::string RunSummary::Line(const Json& summary) {
-  return summary.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return JsonText(summary);
 }
 
 }  // namespace dd

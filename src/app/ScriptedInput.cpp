@@ -8,9 +8,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
+#include "engine/storage/whole_file.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -187,15 +189,19 @@ bool ScriptedInput::Parse(const std::string& text, ScriptedInput& out, std::stri
 }
 
 bool ScriptedInput::Load(const std::string& path, ScriptedInput& out, std::string* error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    if (error) *error = path + ": cannot be read";
+  // A folder opens like a file but reads as nothing: it is no script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = path + ": is a folder, not a script";
     return false;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
+  std::string text;
+  if (!ReadWholeFile(path, &text)) {
+    if (error) *error = path + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
   std::string why;
-  if (!Parse(text.str(), out, &why)) {
+  if (!Parse(text, out, &why)) {
     if (error) *error = path + " " + why;
     return false;
   }

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/log.h"
+#include "platform/stored_json.h"
 
 namespace dd {
 
@@ -13,15 +15,26 @@ std::unique_ptr<TraceWriter> TraceWriter::Create(const std::string& path, std::s
     if (error) *error = path + ": cannot be written (" + std::strerror(errno) + ")";
     return nullptr;
   }
-  std::unique_ptr<TraceWriter> w(new TraceWriter(f));
+  std::unique_ptr<TraceWriter> w(new TraceWriter(f, path));
   TraceWriter* self = w.get();
   SetTraceSink([self](const std::string& kind, const Json& fields) { self->Write(kind, fields); });
   return w;
 }
 
 TraceWriter::~TraceWriter() {
+  std::string ignored;
+  Close(&ignored);
+}
+
+bool TraceWriter::Close(std::string* error) {
+  if (!file_) return true;
   SetTraceSink(nullptr);
-  std::fclose(file_);
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  const int err = writeError_ ? writeError_ : closed ? 0 : errno;
+  if (err == 0) return true;
+  if (error) *error = path_ + ": the trace could not be written in full (" + std::strerror(err) + ")";
+  return false;
 }
 
 std::string TraceWriter::Line(int64_t frame, const std::string& kind, const Json& fields) {
@@ -32,16 +45,16 @@ std::string TraceWriter::Line(int64_t frame, const std::string& kind, const Json
     for (auto it = fields.begin(); it != fields.end(); ++it)
       if (it.key() != "frame" && it.key() != "kind") line[it.key()] = it.value();
   }
-  // Texts from the game (a damaged record, say) must not stop the trace.
-  return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Texts from the game (a damaged record, a user's name) must not stop the trace.
+  return JsonText(line);
 }
 
 void TraceWriter::Write(const std::string& kind, const Json& fields) {
   const std::string text = Line(frame_.load(std::memory_order_relaxed), kind, fields);
-  std::fputs(text.c_str(), file_);
-  std::fputc('\n', file_);
+  const bool written = std::fputs(text.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF;
   // Each line reaches the file at once, so a run that dies still leaves its trace.
-  std::fflush(file_);
+  const bool flushed = std::fflush(file_) == 0;
+  if ((!written || !flushed) && writeError_ == 0) writeError_ = errno ? errno : EIO;
 }
 
 }  // namespace dd

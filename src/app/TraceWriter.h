@@ -28,14 +28,21 @@ class TraceWriter {
   // The frame that events from now on belong to (the world's frame count).
   void SetFrame(int64_t frame) { frame_.store(frame, std::memory_order_relaxed); }
 
+  // Uninstalls the sink and closes the file: false, with `error` naming the
+  // file and the cause, when any line of the run could not be written
+  // (a full disk). Call once, on the main thread.
+  bool Close(std::string* error);
+
   // The line written for one event; exposed for tests.
   static std::string Line(int64_t frame, const std::string& kind, const Json& fields);
 
  private:
-  explicit TraceWriter(std::FILE* f) : file_(f) {}
+  TraceWriter(std::FILE* f, std::string path) : file_(f), path_(std::move(path)) {}
   void Write(const std::string& kind, const Json& fields);
 
   std::FILE* file_;
+  std::string path_;
+  int writeError_ = 0;  // errno of the first line that failed, under the sink's lock
   std::atomic<int64_t> frame_{0};
 };
 
