@@ -179,6 +179,7 @@ int GameApp::StartServices() {
   s.net = p.net.get();
   s.gameServices = p.gameServices.get();
   s.push = p.push.get();
+  s.notices = &p.notices;
   s.scenesDir = Desktop::GameFolder("scenes");
   // The command line's seed, else a recording's, else a new one.
   const uint64_t seed = options_.seed ? *options_.seed : script_.seed() ? *script_.seed() : FreshSeed();

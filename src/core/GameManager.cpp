@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/fields.h"
 #include "platform/log.h"
+#include "platform/notices.h"
 #include "platform/store.h"
 
 namespace dd {
@@ -29,6 +30,17 @@ constexpr WordTexts kTexts[] = {
 #undef DD_WORD_TEXTS
 };
 static_assert(std::size(kTexts) == static_cast<size_t>(kWordCount));
+
+// What the player is told when his record was damaged, line by line (Arabic
+// in logical order); the file it was kept as follows on a line of its own.
+constexpr std::array<const char*, 2> kDamagedEnglish = {
+    "Your saved progress was damaged, so the game starts afresh.",
+    "What was saved is kept, as the file:",
+};
+constexpr std::array<const char*, 2> kDamagedArabic = {
+    "تقدمك المحفوظ تالف، لذلك تبدأ اللعبة من جديد.",
+    "حفظنا ما كان محفوظا في الملف:",
+};
 
 }  // namespace
 
@@ -92,11 +104,29 @@ void GameManager::ReadStored(const std::string& text) {
   haveStored_ = true;
   if (parsed.reading != SaveGameData::Reading::Damaged) return;
   if (keptDamaged_ && keptDamagedText_ == text) return;
-  world().store().KeepDamaged(kRecordKey, text);
+  const std::string keptAs = world().store().KeepDamaged(kRecordKey, text);
   keptDamaged_ = true;
   keptDamagedText_ = text;
   Log(std::string("saved record is damaged (") + parsed.problem +
       "); playing on with what could be read of it and first-run settings for the rest");
+  TellDamaged(keptAs);
+}
+
+// In the language the game now plays in: the damaged record's own, when
+// that member could be read, else the first run's.
+void GameManager::TellDamaged(const std::string& keptAs) {
+  PlayerNotices* notices = world().services().notices;
+  if (!notices) return;
+  const bool arabic = (storedMembers_ & SaveGameData::kIsArabic) ? storedRecord_.isArabic : FirstRunRecord().isArabic;
+  const auto& lines = arabic ? kDamagedArabic : kDamagedEnglish;
+  const size_t shown = keptAs.empty() ? 1 : lines.size();  // nothing to name when nothing was kept
+  const ArabicShapeOptions options{/*keepDiacritics=*/false, /*hinduDigits=*/true};
+  std::string text;
+  for (size_t i = 0; i < shown; ++i) {
+    if (i > 0) text += '\n';
+    text += arabic ? shaper_(lines[i], options) : std::string(lines[i]);
+  }
+  notices->Post(PlayerNotice{text, keptAs, arabic});
 }
 
 SaveGameData GameManager::LoadGame() {

@@ -78,6 +78,7 @@ class GameManager : public Component {
   static void SetInstance(GameManager* m);
   SaveGameData FirstRunRecord() const;
   void ReadStored(const std::string& text);
+  void TellDamaged(const std::string& keptAs);
   const std::string& ShapedText(Words words);
 
   // The last stored text read and what it gave, so a frame's loads cost a

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/json.h"
+#include "platform/stored_json.h"
 
 namespace dd {
 
@@ -61,25 +62,35 @@ std::string SaveGameData::ToText() const {
 // How stored text is read:
 // - "" and the literal null (with any surrounding JSON whitespace) are no
 //   record: the player has not saved yet.
-// - Text that is not JSON (a NUL byte anywhere counts: the parser would stop
-//   there and take the rest as read), JSON that is not an object, or an
-//   object with one of the seven members of the wrong type (an integer as 1.0
-//   or "5", a switch as 0/1 or "true", null) or an integer outside 32 bits is
-//   damaged. The members of a damaged object that are valid are still read,
-//   so one bad member costs the player only that member.
-// - Members matched by exact name; members the text lacks keep their built
-//   value (0/false); members the record does not have are ignored.
+// - Everything else is read with the care of every file the game keeps
+//   (ParseJsonCarefully): text that is not JSON (only whitespace, a NUL byte
+//   anywhere, nesting deeper than the limit, an object of more members than
+//   the limit), JSON that is not an object, an object with one of the seven
+//   members of the wrong type (an integer as 1.0 or "5", a switch as 0/1 or
+//   "true", null) or an integer outside 32 bits is damaged.
+// - The game always writes all seven members, so an object that lacks one
+//   (names in the wrong case, "{}") is damaged too, and so is one that names
+//   a member twice: the last of the two is taken, as JSON readers commonly
+//   do, and the text is kept aside whole.
+// - A byte-order mark in front is read past: it carries nothing, and the next
+//   save writes the same values without it.
+// - The members of a damaged object that are valid are still read, so one
+//   bad member costs the player only that member. Members matched by exact
+//   name; members the record does not have are ignored.
 SaveGameData::Parsed SaveGameData::FromText(const std::string& text, SaveGameData& into) {
   Parsed result;
   if (text.empty()) return result;
-  auto damaged = [&](const char* problem) {
+  auto damaged = [&](const std::string& problem) {
     result.reading = Reading::Damaged;
     result.problem = problem;
     return result;
   };
-  if (text.find('\0') != std::string::npos) return damaged("holds a NUL byte");
-  const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) return damaged("not valid JSON");
+  JsonLimits limits;
+  limits.allowRepeatedMembers = true;
+  const JsonRead read = ParseJsonCarefully(text, limits);
+  if (read.kind == JsonRead::Kind::Absent) return damaged("holds no JSON");
+  if (read.kind == JsonRead::Kind::Damaged) return damaged(read.problem);
+  const Json& j = read.value;
   if (j.is_null()) return result;
   if (!j.is_object()) return damaged("not a JSON object");
 
@@ -110,6 +121,11 @@ SaveGameData::Parsed SaveGameData::FromText(const std::string& text, SaveGameDat
   readBool("isArabic", r.isArabic, kIsArabic);
   readInt("level", r.level, kLevel);
   into.CopyMembers(r, result.members);
+  static constexpr const char* kNames[] = {"HighScore", "coinCount", "isMusic", "isSound",
+                                           "isFirstTime", "isArabic", "level"};
+  for (unsigned i = 0; problem.empty() && i < 7; ++i)
+    if (!j.contains(kNames[i])) problem = std::string("member \"") + kNames[i] + "\" is missing";
+  if (problem.empty() && !read.repeated.empty()) problem = "member " + JsonText(read.repeated) + " is named twice";
   if (!problem.empty()) {
     result.reading = Reading::Damaged;
     result.problem = problem;

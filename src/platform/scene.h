@@ -37,6 +37,7 @@ class WorldAccess;  // the engine's own door into worlds and objects (src/engine
 class Network;
 class GameServices;
 class PushClient;
+class PlayerNotices;
 struct UiEventState;  // the UI's memory between frames (src/engine)
 struct Collision2D;
 class Collider2D;
@@ -284,6 +285,8 @@ struct Services {
   Network* net = nullptr;
   GameServices* gameServices = nullptr;
   PushClient* push = nullptr;
+  // Where the player is told about his saved files; none: he is not.
+  PlayerNotices* notices = nullptr;
   std::string scenesDir = "scenes";
 };
 

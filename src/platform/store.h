@@ -15,8 +15,10 @@ class KeyValueStore {
   virtual bool HasKey(const std::string& key) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   // Keeps text that could not be understood beside the key (for example
-  // "Data.damaged"), so that nothing the player had is lost.
-  virtual void KeepDamaged(const std::string& key, const std::string& text) = 0;
+  // "Data.damaged"), so that nothing the player had is lost. Returns where it
+  // is kept, as the player would look for it (a file's path), or "" when it
+  // could not be kept.
+  virtual std::string KeepDamaged(const std::string& key, const std::string& text) = 0;
 
   // Moves on every SetString and DeleteKey, and no two stores (nor two states
   // of one store) ever share a value: whoever read a text when the stamp was

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -87,6 +88,45 @@ TEST_F(OutsideFilesRunTest, ADesktopNameThatIsNotUtf8IsShownWithReplacementChara
     const auto trace = NonEmptyLines(ReadFile(dir.path() + "/trace.jsonl"));
     ASSERT_FALSE(trace.empty());
     for (const std::string& line : trace) EXPECT_FALSE(Json::parse(line, nullptr, false).is_discarded()) << line;
+  }
+}
+
+// A record whose names are in the wrong case holds only one of the seven
+// members ("level" is all lower case anyway): the player is told, in the
+// game's language, that it was damaged and where it is kept; the next save
+// (the sound switch here) keeps it aside whole and writes a first launch's
+// record with the level it had and that one change.
+TEST_F(OutsideFilesRunTest, ARecordInTheWrongCaseIsKeptAsDamagedAndThePlayerIsTold) {
+  const std::string lowerCase = R"({"highscore":120,"coincount":345,"ismusic":false,"issound":false,)"
+                                R"("isfirsttime":false,"isarabic":false,"level":3})";
+  for (const std::string lang : {"en", "ar"}) {
+    SCOPED_TRACE(lang);
+    std::filesystem::remove_all(data);
+    dir.Write("data/Data", lowerCase);
+    const std::string shot = dir.path() + "/notice_" + lang + ".png";
+    const Json s = Run("ana", "4 click Canvas/ButtonSettings\n5 click Canvas/SettingPanel/Box/SoundSwitch\n",
+                       "--frames 8 --lang " + lang + " --screenshot " + shot);
+    ASSERT_EQ(exitCode, 0) << Err();
+    ASSERT_TRUE(s.is_object()) << ReadFile(dir.path() + "/out");
+    const Json& labels = s["labels"];
+    EXPECT_EQ(labels.value("Notice/File", ""), data + "/Data.damaged") << labels.dump();
+    const std::string text = labels.value("Notice/Text", "");
+    if (lang == "en") {
+      EXPECT_EQ(text, "Your saved progress was damaged, so the game starts afresh.\nWhat was saved is kept, as the file:");
+      EXPECT_EQ(labels.value("Notice/Hint", ""), "(tap here or press Return to close)");
+    } else {
+      // Shaped: joined presentation forms, in display order, line by line.
+      const auto cps = test::CodePoints(text);
+      EXPECT_EQ(std::count(cps.begin(), cps.end(), uint32_t{'\n'}), 1);
+      EXPECT_GT(std::count_if(cps.begin(), cps.end(), [](uint32_t c) { return c >= 0xFE70 && c <= 0xFEFF; }), 40)
+          << text;
+      EXPECT_EQ(std::count_if(cps.begin(), cps.end(), [](uint32_t c) { return c >= 'A' && c <= 'z'; }), 0) << text;
+      EXPECT_FALSE(labels.value("Notice/Hint", "").empty());
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(ReadFile(data + "/Data.damaged"), lowerCase);
+    const bool arabic = lang == "ar";  // a first launch's language: the system's
+    EXPECT_EQ(ReadFile(data + "/Data"), test::TestRecord().firstTime(true).sound(false).arabic(arabic).level(3).text());
   }
 }
 

@@ -121,9 +121,12 @@ TEST_F(SavedRecordTest, TheLowestCoinTotalBecomesTheHighestInsteadOfStayingNegat
   EXPECT_EQ(gm.LoadGame().coinCount, INT_MAX);
 }
 
-TEST_F(SavedRecordTest, MembersTheTextLacksKeepTheirBuiltValuesAndUnknownOnesAreIgnored) {
+// The game always writes all seven members: a text that lacks one is no
+// record of its own (names in the wrong case, "{}"), so it is kept aside as
+// damaged; the members it has are taken and the rest are a first launch's.
+TEST_F(SavedRecordTest, ARecordLackingAMemberIsDamagedAndTheRestIsAFirstLaunchs) {
   struct Case {
-    const char* text;
+    std::string text;
     SaveGameData expected;
   };
   auto rec = [](int hs, int coins, bool music, bool sound, bool first, bool arabic, int level) {
@@ -138,18 +141,45 @@ TEST_F(SavedRecordTest, MembersTheTextLacksKeepTheirBuiltValuesAndUnknownOnesAre
     return r;
   };
   const Case cases[] = {
-      {R"({"HighScore":7,"coinCount":5,"isMusic":true,"isSound":true,"isFirstTime":true,"isArabic":false})",
-       rec(7, 5, true, true, true, false, 0)},
-      {R"({"level":4})", rec(0, 0, false, false, false, false, 4)},
-      {"{}", rec(0, 0, false, false, false, false, 0)},
-      {R"({"level":3,"bonus":[1,2],"highscore":9,"HighScore":2})", rec(2, 0, false, false, false, false, 3)},
-      {" {\n  \"isSound\" : true ,\n  \"level\" : 2147483647\n} ", rec(0, 0, false, true, false, false, INT_MAX)},
-      {R"({"HighScore":-2147483648,"coinCount":0})", rec(INT_MIN, 0, false, false, false, false, 0)},
+      {R"({"HighScore":7,"coinCount":5,"isMusic":false,"isSound":false,"isFirstTime":false,"isArabic":false})",
+       rec(7, 5, false, false, false, false, 1)},
+      {R"({"level":4})", rec(0, 0, true, true, true, false, 4)},
+      {"{}", rec(0, 0, true, true, true, false, 1)},
+      {R"({"highscore":120,"coincount":345,"ismusic":false,"issound":false,"isfirsttime":false,)"
+       R"("isarabic":false,"Level":3})",
+       rec(0, 0, true, true, true, false, 1)},
+      {R"({"level":3,"bonus":[1,2],"highscore":9,"HighScore":2})", rec(2, 0, true, true, true, false, 3)},
+      {" {\n  \"isSound\" : false ,\n  \"level\" : 2147483647\n} ", rec(0, 0, true, false, true, false, INT_MAX)},
+      {R"({"HighScore":-2147483648,"coinCount":0})", rec(INT_MIN, 0, true, true, true, false, 1)},
+      // All seven, one of them twice: the last is taken, and the text is kept.
+      {R"({"HighScore":5,"coinCount":9,"isMusic":true,"isSound":true,"isFirstTime":false,"isArabic":false,)"
+       R"("level":2,"level":4})",
+       rec(5, 9, true, true, false, false, 4)},
   };
+  size_t kept = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     tw.store().SetString("Data", c.text);
     EXPECT_EQ(gm.LoadGame(), c.expected);
+    ASSERT_EQ(tw.store().Damaged("Data").size(), ++kept);
+    EXPECT_EQ(tw.store().Damaged("Data").back(), c.text);
+    EXPECT_EQ(Stored(), c.text) << "left in place until the player saves";
+  }
+  ASSERT_EQ(trace.Logs().size(), kept);
+  EXPECT_NE(trace.Logs()[1].find("member \"HighScore\" is missing"), std::string::npos) << trace.Logs()[1];
+  EXPECT_NE(trace.Logs().back().find("member \"level\" is named twice"), std::string::npos) << trace.Logs().back();
+}
+
+// What the game does not write but that loses nothing: members it does not
+// know beside the seven, and a byte-order mark in front (an editor's).
+TEST_F(SavedRecordTest, UnknownMembersAndAByteOrderMarkLeaveARecord) {
+  const std::string record =
+      R"({"HighScore":2,"coinCount":3,"isMusic":false,"isSound":true,"isFirstTime":false,"isArabic":true,"level":5})";
+  for (const std::string& text : {"\xEF\xBB\xBF" + record, R"({"bonus":[1,{"a":2}],)" + record.substr(1)}) {
+    SCOPED_TRACE(text);
+    tw.store().SetString("Data", text);
+    const SaveGameData r = gm.LoadGame();
+    EXPECT_EQ(r.ToText(), record);
   }
   EXPECT_TRUE(tw.store().Damaged("Data").empty());
   EXPECT_TRUE(trace.Logs().empty());

@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "support/files.h"
 #include "support/test_world.h"
 
 namespace dd::test {
@@ -18,9 +19,9 @@ class NoticeOverlayTest : public ::testing::Test {
     tw.Step();
     notices.Tick(tw.world());
   }
-  std::string ShownText() {
-    GameObject* o = tw->FindByPath("Notice/Text");
-    return o ? o->GetComponent<Text>()->text : std::string();
+  std::string ShownText(const std::string& label = "Text") {
+    GameObject* o = tw->FindByPath("Notice/" + label);
+    return o ? o->GetComponent<Text>()->text : std::string("(none)");
   }
   TestWorld tw;
   NoticeOverlay notices;
@@ -32,7 +33,9 @@ TEST_F(NoticeOverlayTest, EachNoticeStaysUntilATapOrReturnDismissesIt) {
   notices.Post("first");  // the same trouble is told once
   Frame();
   EXPECT_EQ(notices.shown(), "first");
-  EXPECT_EQ(ShownText().rfind("first\n", 0), 0u) << ShownText();
+  EXPECT_EQ(ShownText(), "first");
+  EXPECT_EQ(ShownText("Hint"), "(tap here or press Return to close)");
+  EXPECT_EQ(ShownText("File"), "(none)");
   Frame();
   EXPECT_EQ(notices.shown(), "first") << "it waits for the player";
 
@@ -50,6 +53,23 @@ TEST_F(NoticeOverlayTest, EachNoticeStaysUntilATapOrReturnDismissesIt) {
   Frame();
   EXPECT_EQ(notices.shown(), "");
   EXPECT_EQ(tw->FindByPath("Notice"), nullptr);
+}
+
+// A notice in Arabic says how to close it in Arabic; the file it names is
+// drawn as it is, never shaped (its digits stay Latin).
+TEST_F(NoticeOverlayTest, ANoticeNamesItsFileAsItIsAndSpeaksItsLanguage) {
+  notices.Post(PlayerNotice{"shaped words", "/data/Data.damaged.1", true});
+  notices.Post(PlayerNotice{"shaped words", "/data/Data.damaged.1", true});  // told once
+  Frame();
+  EXPECT_EQ(ShownText(), "shaped words");
+  EXPECT_EQ(ShownText("File"), "/data/Data.damaged.1");
+  const auto hint = CodePoints(ShownText("Hint"));
+  ASSERT_FALSE(hint.empty());
+  for (uint32_t cp : hint) EXPECT_TRUE(cp == ' ' || (cp >= 0xFE70 && cp <= 0xFEFF)) << cp;
+  tw.input().KeyDown(Key::Return);
+  Frame();
+  Frame();
+  EXPECT_EQ(notices.shown(), "") << "and nothing waits behind it";
 }
 
 }  // namespace

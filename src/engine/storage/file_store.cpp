@@ -254,15 +254,27 @@ bool FileStore::AlreadyKept(const std::string& key, const std::string& text) {
   }
 }
 
-void FileStore::KeepDamaged(const std::string& key, const std::string& text) {
+std::string FileStore::KeepDamaged(const std::string& key, const std::string& text) {
   Entry& e = Lookup(key);
   if (e.present && e.text == text) {
     // The damaged text is the file itself: it moves aside when a save comes.
     e.setAside = true;
-    return;
+    return KeptPath(key, text);
   }
-  if (AlreadyKept(key, text)) return;
-  KeepCopy(key, text, ModeOf(PathForKey(key)));
+  if (AlreadyKept(key, text)) return KeptPath(key, text);
+  std::string keptAs;
+  KeepCopy(key, text, ModeOf(PathForKey(key)), &keptAs);
+  return keptAs;
+}
+
+// The kept file that holds `text` already, or else the first free name.
+std::string FileStore::KeptPath(const std::string& key, const std::string& text) const {
+  std::string earlier;
+  for (int n = 0;; ++n) {
+    const std::string path = DamagedPath(key, n);
+    const ReadOutcome r = ReadStoredFile(path, &earlier);
+    if (r.kind == FileRead::Missing || (r.kind == FileRead::Text && earlier == text)) return path;
+  }
 }
 
 int FileStore::NameAside(const std::string& from, const std::string& to) {
@@ -323,7 +335,7 @@ bool FileStore::CopyAside(const std::string& key) {
 }
 
 // Writes `text` as a new kept file, never over an earlier one.
-bool FileStore::KeepCopy(const std::string& key, const std::string& text, unsigned mode) {
+bool FileStore::KeepCopy(const std::string& key, const std::string& text, unsigned mode, std::string* keptAs) {
   const std::string temp = dir_ + "/." + FileNameForKey(key) + ".damaged" + kTempSuffix;
   if (!WriteNewFile(temp, text, mode)) {
     Log("store: could not keep the damaged text of \"" + key + "\" in " + dir_);
@@ -337,6 +349,7 @@ bool FileStore::KeepCopy(const std::string& key, const std::string& text, unsign
       Log("store: kept the damaged text of \"" + key + "\" as " + target);
       kept_.insert({key, text});
       kept = true;
+      if (keptAs) *keptAs = target;
       break;
     }
     if (errno != EEXIST) {

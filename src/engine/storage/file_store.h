@@ -52,8 +52,9 @@ class FileStore : public KeyValueStore {
   // written as a new "<key>.damaged", or "<key>.damaged.1", ".2" ... when an
   // earlier one is there: kept texts are never overwritten, and a text
   // already kept for the key (in this run or an earlier one) is not written
-  // again.
-  void KeepDamaged(const std::string& key, const std::string& text) override;
+  // again. Returns the kept file's path: for the key's own file, the first
+  // free name, which the next save gives it.
+  std::string KeepDamaged(const std::string& key, const std::string& text) override;
 
   // Told, on the main thread, each thing the player should know about his
   // record: unreadable, or not saved. Set before the first read.
@@ -82,13 +83,14 @@ class FileStore : public KeyValueStore {
   bool Replace(const std::string& key, Entry& e);
   bool SetAside(const std::string& key, Entry& e);
   bool CopyAside(const std::string& key);
-  bool KeepCopy(const std::string& key, const std::string& text, unsigned mode);
+  bool KeepCopy(const std::string& key, const std::string& text, unsigned mode, std::string* keptAs = nullptr);
   bool WriteNewFile(const std::string& tempPath, const std::string& text, unsigned mode);
   void SaveFailed(const std::string& key);
   void Notice(const std::string& message);
   void SyncFolder();
   std::string DamagedPath(const std::string& key, int n) const;
   bool AlreadyKept(const std::string& key, const std::string& text);
+  std::string KeptPath(const std::string& key, const std::string& text) const;
   void RemoveLeftoverTemps();
 
   std::string dir_;

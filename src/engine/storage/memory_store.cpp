@@ -25,10 +25,13 @@ void MemoryStore::DeleteKey(const std::string& key) {
   Changed();
 }
 
-void MemoryStore::KeepDamaged(const std::string& key, const std::string& text) {
+std::string MemoryStore::KeepDamaged(const std::string& key, const std::string& text) {
   // Like the file store: a text already kept for the key is not kept twice.
   auto& kept = damaged_[key];
-  if (std::find(kept.begin(), kept.end(), text) == kept.end()) kept.push_back(text);
+  auto at = std::find(kept.begin(), kept.end(), text);
+  if (at == kept.end()) at = kept.insert(kept.end(), text);
+  const auto n = at - kept.begin();
+  return key + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
 }
 
 const std::vector<std::string>& MemoryStore::Damaged(const std::string& key) const {

@@ -16,7 +16,8 @@ class MemoryStore : public KeyValueStore {
   void SetString(const std::string& key, const std::string& value) override;
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
-  void KeepDamaged(const std::string& key, const std::string& text) override;
+  // "<key>.damaged", "<key>.damaged.1" ... by the order they were first kept.
+  std::string KeepDamaged(const std::string& key, const std::string& text) override;
 
   // Every distinct text kept beside `key`, oldest first.
   const std::vector<std::string>& Damaged(const std::string& key) const;
