@@ -24,16 +24,20 @@ struct Drawn {
 void SdlSceneDrawer::Draw(World& w, const GameArea& area) {
   areaWidth_ = area.width;
   areaHeight_ = area.height;
+  pixels_ = 0;
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // The bars beside or above the game area, where there are any.
   int targetW = 0, targetH = 0;
   SDL_GetRendererOutputSize(renderer_, &targetW, &targetH);
+  viewport_ = SDL_Rect{0, 0, targetW, targetH};
   if (area.x != 0 || area.y != 0 || area.width != targetW || area.height != targetH) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    Count(SDL_FRect{0.f, 0.f, float(targetW), float(targetH)});
   }
   const SDL_Rect viewport{area.x, area.y, area.width, area.height};
+  viewport_ = viewport;
   SDL_RenderSetViewport(renderer_, &viewport);
   if (const Camera* camera = Camera::main(w)) DrawSprites(w, *camera);
   DrawCanvases(w);
@@ -58,18 +62,30 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
     return a.order < b.order;
   });
   const float upp = camera.unitsPerPixel();
-  // The camera's background, unless the farthest sprite hides all of it.
-  if (upp <= 0.f || list.empty() || !HidesArea(*list.front().sprite, camera, upp)) {
-    const SDL_Color bg = ToSdl(camera.backgroundColor);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    const SDL_Rect all{0, 0, areaWidth_, areaHeight_};
-    SDL_RenderFillRect(renderer_, &all);
+  const SDL_Color bg = ToSdl(camera.backgroundColor);
+  const SDL_Rect all{0, 0, areaWidth_, areaHeight_};
+  if (upp <= 0.f) {
+    FillBackground(all, bg);
+    return;
   }
-  if (upp <= 0.f) return;
   copies_.clear();
   for (const Drawn& d : list) PlanSprite(*d.sprite, camera, upp);
-  if (cutHidden_) LeaveOutHiddenRows();
+  if (cutHidden_) {
+    LeaveOutHiddenRows();
+    // The camera's background shows only in the rows the opaque art leaves
+    // uncovered (a level's sky and grass leave none).
+    cover_.ShownRows(ScreenCover::Rect{0, 0, areaWidth_, areaHeight_}, 0, rows_);
+    for (const ScreenCover::Rows& run : rows_) FillBackground(SDL_Rect{0, run.first, areaWidth_, run.second - run.first}, bg);
+  } else if (list.empty() || !HidesArea(*list.front().sprite, camera, upp)) {
+    FillBackground(all, bg);
+  }
   for (const SpriteCopy& c : copies_) Submit(c);
+}
+
+void SdlSceneDrawer::FillBackground(const SDL_Rect& r, SDL_Color colour) {
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
+  SDL_RenderFillRect(renderer_, &r);
+  Count(SDL_FRect{float(r.x), float(r.y), float(r.w), float(r.h)});
 }
 
 namespace {
@@ -318,6 +334,7 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
           SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
           SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
           SDL_RenderFillRectF(renderer_, &dst);
+          Count(dst);
           continue;
         }
         const SDL_FRect box = toSdl(r);
@@ -367,7 +384,16 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
   }
 }
 
+// The part of `dst` (viewport pixels) on the target.
+void SdlSceneDrawer::Count(const SDL_FRect& dst) {
+  const float x0 = std::max(dst.x, 0.f), y0 = std::max(dst.y, 0.f);
+  const float x1 = std::min(dst.x + dst.w, static_cast<float>(viewport_.w));
+  const float y1 = std::min(dst.y + dst.h, static_cast<float>(viewport_.h));
+  if (x1 > x0 && y1 > y0) pixels_ += std::lround((x1 - x0) * (y1 - y0));
+}
+
 void SdlSceneDrawer::Note(const SDL_FRect& dst, bool seeThrough) {
+  Count(dst);
   if (!record_) return;
   DrawnQuad q;
   q.dst = dst;
@@ -376,6 +402,7 @@ void SdlSceneDrawer::Note(const SDL_FRect& dst, bool seeThrough) {
 }
 
 void SdlSceneDrawer::NoteLabel(const Text& text, const LabelDrawn& drawn) {
+  Count(drawn.dst);
   if (!record_) return;
   DrawnQuad q;
   q.dst = drawn.dst;

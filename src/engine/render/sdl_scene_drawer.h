@@ -5,6 +5,7 @@
 // renderer it was made for.
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class SdlSceneDrawer {
   // Whether rows of sprites that opaque art in front hides are left out (the
   // default). Off, every sprite is copied whole: the same picture, slower.
   void CutHiddenRows(bool on) { cutHidden_ = on; }
+  // The pixels the last Draw filled, every copy and fill counted whole (on
+  // the target), however many times a pixel was drawn over: the frame's fill
+  // cost, which a screen's worth (width x height) is the least of.
+  int64_t pixelsDrawn() const { return pixels_; }
 
  private:
   // One copy of a sprite's picture, worked out for the whole frame before
@@ -64,8 +69,10 @@ class SdlSceneDrawer {
   void PlanPiece(const SdlSpriteCache::Picture& pic, const SpriteCopy& piece, bool split);
   void LeaveOutHiddenRows();
   void Submit(const SpriteCopy& c);
+  void FillBackground(const SDL_Rect& r, SDL_Color colour);
   void DrawCanvases(World& w);
   void Note(const SDL_FRect& dst, bool seeThrough);
+  void Count(const SDL_FRect& dst);
   struct LabelDrawn {
     SDL_FRect dst, box;
     SDL_Rect ink;  // within the block
@@ -84,6 +91,8 @@ class SdlSceneDrawer {
   bool cutHidden_ = true;
   int areaWidth_ = 0, areaHeight_ = 0;
   std::vector<DrawnQuad>* record_ = nullptr;
+  int64_t pixels_ = 0;
+  SDL_Rect viewport_{};
 };
 
 }  // namespace dd
