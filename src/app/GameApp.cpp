@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -15,6 +16,7 @@
 #include "app/MixLevels.h"
 #include "app/QuitSignals.h"
 #include "app/TraceWriter.h"
+#include "engine/audio/deferred_audio_device.h"
 #include "engine/storage/file_store.h"
 #include "engine/storage/memory_store.h"
 #include "engine/render/notice_overlay.h"
@@ -54,6 +56,7 @@ struct GameApp::Parts {
   std::unique_ptr<TraceWriter> trace;
   std::unique_ptr<SdlVideo> video;
   std::unique_ptr<AudioDevice> audio;
+  DeferredAudioDevice* deferredAudio = nullptr;  // `audio` while it is being opened, window mode
   std::unique_ptr<Assets> assets;
   NoticeOverlay notices;
   std::unique_ptr<KeyValueStore> store;
@@ -157,9 +160,17 @@ int GameApp::StartServices() {
     return kFailed;
   }
   // Nobody hears a headless run: the silent device, and no mixer thread to
-  // start and to wait for at exit.
-  p.audio = std::make_unique<MixLevels>(options_.headless ? CreateNullAudioDevice() : OpenAudioOrSilence(),
-                                        p.settings.musicVolume, p.settings.effectsVolume);
+  // start and to wait for at exit. A window's sound card is opened beside
+  // the first frames, which do not wait for it.
+  std::unique_ptr<AudioDevice> device;
+  if (options_.headless) {
+    device = CreateNullAudioDevice();
+  } else {
+    auto deferred = std::make_unique<DeferredAudioDevice>([] { return OpenAudioOrSilence(); });
+    p.deferredAudio = deferred.get();
+    device = std::move(deferred);
+  }
+  p.audio = std::make_unique<MixLevels>(std::move(device), p.settings.musicVolume, p.settings.effectsVolume);
   script_.onPhysicalKey = [](const std::string& name, bool down) { SdlVideo::PostKey(name, down); };
   p.assets = CreateFileAssets(Desktop::GameFolder("assets"));
   p.app = std::make_unique<FixedApplication>(options_.language.value_or(Desktop::PreferredLanguage()));
@@ -195,7 +206,16 @@ int GameApp::StartServices() {
   SdlVideo* v = p.video.get();
   // Nobody sees a headless frame: the screenshot draws the last one itself,
   // so headless runs go at the speed of the game's logic.
-  if (!options_.headless) p.world->onRender = [v](World& w) { v->Render(w); };
+  // The first picture the player sees is traced with the steady clock's
+  // reading, which a launcher can set against its own (the start's cost).
+  if (!options_.headless)
+    p.world->onRender = [v, shown = false](World& w) mutable {
+      v->Render(w);
+      if (shown) return;
+      shown = true;
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      TraceEvent("firstFrame", Json{{"steadyNs", std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()}});
+    };
   p.world->onSceneLoaded = [this](const std::string&) {
     for (const auto& hook : hooks_.sceneLoaded) hook(*parts_->world);
   };
@@ -240,6 +260,7 @@ bool GameApp::RunOneFrame(float dt, int& exitCode) {
     NoteQuit("window");
     return false;
   }
+  if (p.deferredAudio) p.deferredAudio->Poll();
   // Nothing is heard while the player is away; the level pauses itself.
   p.audio->SetSuspended(!p.video->focused());
   std::string error;

@@ -1,6 +1,9 @@
 // Players on the audio devices: what a sound entry's player asks of the
 // device, the silent device's state, and the mixer on SDL's dummy driver.
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <map>
 #include <sstream>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/deferred_audio_device.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -291,5 +295,140 @@ TEST(MixerAudio, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce) {
   EXPECT_TRUE(first->IsPlaying(ch));
 }
 
+// The sound card opened beside the first frames: what the game asked for
+// before it was open reaches it once it is, on the main thread.
+struct DeferredAudio : ::testing::Test {
+  AudioClip music = Tone("Music2", 2.f);
+  AudioClip coin = Tone("Coin", 0.5f);
+  RecordingDevice* real = nullptr;  // owned by the deferred device once opened
+
+  DeferredAudioDevice::Opener Recording() {
+    return [this] {
+      auto d = std::make_unique<RecordingDevice>();
+      real = d.get();
+      return std::unique_ptr<AudioDevice>(std::move(d));
+    };
+  }
+};
+
+TEST_F(DeferredAudio, WithoutThreadsItOpensAtTheSecondPollAndStartsTheLoopsAskedForMeanwhile) {
+  DeferredAudioDevice audio(Recording(), DeferredAudioDevice::Mode::SecondPoll);
+  const int tune = audio.OpenChannel();
+  const int ding = audio.OpenChannel();
+  const int gone = audio.OpenChannel();
+  audio.Prepare(tune, &music, 1.f);
+  audio.Play(tune, 0.5f, true);
+  audio.Prepare(ding, &coin, 1.5f);
+  audio.Play(ding, 1.f, false);  // out of date by the time it could be heard
+  audio.CloseChannel(gone);
+  audio.SetSuspended(true);
+  EXPECT_TRUE(audio.IsPlaying(tune));
+  EXPECT_FALSE(audio.IsPlaying(ding));
+  audio.Poll();  // the first frame: not yet
+  EXPECT_FALSE(audio.settled());
+  EXPECT_EQ(real, nullptr);
+  audio.Poll();
+  ASSERT_TRUE(audio.settled());
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->calls, (std::vector<std::string>{"open", "prepare 0 Music2 1.00", "play 0 0.50 loop", "open",
+                                                   "prepare 1 Coin 1.50"}));
+  EXPECT_TRUE(audio.IsPlaying(tune));
+  EXPECT_FALSE(audio.IsPlaying(ding));
+  // From now on every call goes straight through, on the device's own channels.
+  real->calls.clear();
+  audio.SetVolume(tune, 0.f);
+  audio.Play(ding, 0.8f, false);
+  audio.Stop(tune);
+  const int next = audio.OpenChannel();
+  EXPECT_EQ(next, gone);
+  audio.CloseChannel(ding);
+  EXPECT_EQ(real->calls,
+            (std::vector<std::string>{"volume 0 0.00", "play 1 0.80", "stop 0", "open", "close 1"}));
+}
+
+TEST_F(DeferredAudio, ALoopStoppedOrReplacedBeforeTheDeviceOpensIsNotStarted) {
+  DeferredAudioDevice audio(Recording(), DeferredAudioDevice::Mode::SecondPoll);
+  const int a = audio.OpenChannel();
+  const int b = audio.OpenChannel();
+  audio.Prepare(a, &music, 1.f);
+  audio.Play(a, 1.f, true);
+  audio.Stop(a);
+  audio.Prepare(b, &music, 1.f);
+  audio.Play(b, 1.f, true);
+  audio.Prepare(b, &coin, 1.f);  // a new clip waits for its own Play
+  audio.Poll();
+  audio.Poll();
+  ASSERT_NE(real, nullptr);
+  for (const std::string& call : real->calls) EXPECT_EQ(call.find("play"), std::string::npos) << call;
+  EXPECT_FALSE(audio.IsPlaying(a));
+  EXPECT_FALSE(audio.IsPlaying(b));
+}
+
+TEST_F(DeferredAudio, WithoutASoundCardTheGamePlaysOnTheSilentDevice) {
+  DeferredAudioDevice audio([] { return std::unique_ptr<AudioDevice>(); }, DeferredAudioDevice::Mode::SecondPoll);
+  const int tune = audio.OpenChannel();
+  audio.Prepare(tune, &music, 1.f);
+  audio.Play(tune, 1.f, true);
+  audio.Poll();
+  audio.Poll();
+  ASSERT_TRUE(audio.settled());
+  ASSERT_NE(audio.device(), nullptr);
+  EXPECT_TRUE(audio.IsPlaying(tune));  // as the silent device keeps it
+  audio.Stop(tune);
+  EXPECT_FALSE(audio.IsPlaying(tune));
+}
+
+TEST_F(DeferredAudio, OnItsOwnThreadTheOpeningNeverHoldsUpAFrame) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false;
+  std::atomic<bool> started{false};
+  auto recording = Recording();
+  DeferredAudioDevice audio(
+      [&] {
+        started = true;
+        std::unique_lock<std::mutex> lock(m);
+        // Bounded, so a fault here fails the test rather than hanging it.
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+        return recording();
+      },
+      DeferredAudioDevice::Mode::Thread);
+  const int tune = audio.OpenChannel();
+  audio.Prepare(tune, &music, 1.f);
+  audio.Play(tune, 0.7f, true);
+  for (int frame = 0; frame < 5; ++frame) audio.Poll();  // the opening is stuck: the frames go on
+  EXPECT_FALSE(audio.settled());
+  {
+    std::lock_guard<std::mutex> lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!audio.settled() && std::chrono::steady_clock::now() < until) {
+    audio.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(started);
+  ASSERT_TRUE(audio.settled());
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->calls, (std::vector<std::string>{"open", "prepare 0 Music2 1.00", "play 0 0.70 loop"}));
+}
+
+TEST_F(DeferredAudio, ThreadStillOpeningAtExitIsWaitedFor) {
+  std::atomic<bool> finished{false};
+  {
+    DeferredAudioDevice audio(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          finished = true;
+          return std::unique_ptr<AudioDevice>();
+        },
+        DeferredAudioDevice::Mode::Thread);
+    audio.OpenChannel();
+  }
+  EXPECT_TRUE(finished);
+}
+
 }  // namespace
 }  // namespace dd
+
