@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace dd {
@@ -12,6 +13,14 @@ std::string Desktop::DataFolder() {
   std::string folder = path;
   SDL_free(path);
   return folder;
+}
+
+std::string Desktop::CacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/DribbleDash";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.cache/DribbleDash";
+  return "";
 }
 
 SystemLanguage Desktop::LanguageOf(const std::string& code) {

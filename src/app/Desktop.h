@@ -13,6 +13,9 @@ class Desktop {
   // The per-user data folder SDL chooses for "DribbleDash" (created by SDL);
   // empty when there is none.
   static std::string DataFolder();
+  // The user's cache folder for the game: $XDG_CACHE_HOME/DribbleDash, else
+  // ~/.cache/DribbleDash; empty when neither is known. Not created here.
+  static std::string CacheFolder();
   // Arabic when the first preferred language is "ar", English when it is
   // "en" or the desktop names none, Other for any other language.
   static SystemLanguage PreferredLanguage();

@@ -153,6 +153,10 @@ int GameApp::StartServices() {
     p.settings.fullscreen = full;
     p.settings.Save(*p.store);
   };
+  // A window's sprites, rasterised once and kept for the next start; a
+  // headless run keeps nothing of its own beside its data folder.
+  const std::string cache = options_.headless ? "" : Desktop::CacheFolder();
+  if (!cache.empty()) video.spriteCache = cache + "/sprites";
   std::string error;
   p.video = SdlVideo::Create(video, &error);
   if (!p.video) {

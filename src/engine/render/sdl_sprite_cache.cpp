@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/render/sdl_image.h"
+#include "engine/render/sprite_disk_cache.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -194,33 +195,41 @@ const std::string* SdlSpriteCache::SvgText(const std::string& path) {
   return &(svgText_[path] = std::move(text));
 }
 
+namespace {
+// In the target's own pixel order, so a copy is a copy, with no reordering
+// of every pixel's channels.
+SDL_Surface* InTargetOrder(SDL_Surface* surface) {
+  if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  return converted;
+}
+}  // namespace
+
 SDL_Surface* SdlSpriteCache::Rasterise(const std::string& path, int w, int h, bool svg) {
+  if (!svg) {
+    const SdlImage* image = SdlImage::Get();
+    return image ? InTargetOrder(image->Load(path.c_str())) : nullptr;  // else SDL_GetError() says why
+  }
+  const std::string* text = SvgText(path);
+  if (!text) return nullptr;
+  // SDL_image keeps a little memory of a file it cannot make sense of, so
+  // text that is no SVG at all never reaches it.
+  if (text->find("<svg") == std::string::npos) {
+    SDL_SetError("not an SVG picture");
+    return nullptr;
+  }
+  const std::string sized = StretchedSvg(*text, w, h);
+  // Rasterised on an earlier run: SDL_image need not even be opened.
+  if (SDL_Surface* kept = SpriteDiskCache::Load(path, sized)) return kept;
   const SdlImage* image = SdlImage::Get();
-  if (!image) return nullptr;  // SDL_GetError() says why
+  if (!image) return nullptr;
   SDL_Surface* surface = nullptr;
-  if (svg) {
-    const std::string* text = SvgText(path);
-    // SDL_image keeps a little memory of a file it cannot make sense of, so
-    // text that is no SVG at all never reaches it.
-    if (text && text->find("<svg") == std::string::npos) SDL_SetError("not an SVG picture");
-    if (text && text->find("<svg") != std::string::npos) {
-      const std::string sized = StretchedSvg(*text, w, h);
-      SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-      if (rw) {
-        surface = image->LoadSizedSVG_RW(rw, 0, 0);
-        SDL_RWclose(rw);
-      }
-    }
-  } else {
-    surface = image->Load(path.c_str());
+  if (SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()))) {
+    surface = InTargetOrder(image->LoadSizedSVG_RW(rw, 0, 0));
+    SDL_RWclose(rw);
   }
-  // In the target's own pixel order, so a copy is a copy, with no reordering
-  // of every pixel's channels.
-  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    surface = converted;
-  }
+  if (surface) SpriteDiskCache::Store(path, sized, surface);
   return surface;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/input/sdl_controller.h"
 #include "engine/render/sdl_image.h"
 #include "engine/render/sdl_scene_drawer.h"
+#include "engine/render/sprite_disk_cache.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -51,11 +52,24 @@ std::map<SDL_Scancode, Key> BoundKeys(const std::vector<std::pair<std::string, K
 
 void SetIcon(SDL_Window* window, const std::string& path) {
   if (path.empty()) return;
-  const SdlImage* image = SdlImage::Get();
-  SDL_RWops* file = image ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
-  SDL_Surface* icon = file ? image->LoadSizedSVG_RW(file, kIconSize, kIconSize) : nullptr;
-  if (file) SDL_RWclose(file);
-  if (!icon) return;  // the window manager's own icon then
+  size_t size = 0;
+  void* bytes = SDL_LoadFile(path.c_str(), &size);
+  if (!bytes) return;  // the window manager's own icon then
+  const std::string text(static_cast<const char*>(bytes), size);
+  SDL_free(bytes);
+  // Kept with the sprites, under the size it is drawn at.
+  const std::string key = "icon " + std::to_string(kIconSize) + "\n" + text;
+  SDL_Surface* icon = SpriteDiskCache::Load(path, key);
+  if (!icon) {
+    const SdlImage* image = SdlImage::Get();
+    SDL_RWops* rw = image ? SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())) : nullptr;
+    SDL_Surface* drawn = rw ? image->LoadSizedSVG_RW(rw, kIconSize, kIconSize) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    icon = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (drawn) SDL_FreeSurface(drawn);
+    if (icon) SpriteDiskCache::Store(path, key, icon);
+  }
+  if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
@@ -276,6 +290,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, std::str
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // The game reads touches itself; a touch must not also arrive as a mouse press.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SpriteDiskCache::SetFolder(options.spriteCache);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   m.videoUp = true;
   if (!options.headless && DrawsNowhere()) {

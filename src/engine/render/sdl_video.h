@@ -30,6 +30,8 @@ struct VideoOptions {
   int height = 720;
   std::string title = "Dribble Dash";
   std::string iconPath;  // an SVG drawn as the window's icon; none: the desktop's default
+  // Where vector art rasterised on earlier runs is kept (see SpriteDiskCache); empty: nowhere.
+  std::string spriteCache;
   bool vsync = true;
   // Game controllers: SDL's joystick subsystem, its device scan and its thread.
   bool controllers = true;

@@ -1,0 +1,125 @@
+#include "engine/render/sprite_disk_cache.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace dd {
+namespace {
+
+constexpr char kMagic[8] = {'D', 'D', 'S', 'P', 'R', 'T', '0', '1'};
+constexpr uint32_t kMaxSide = 4096;
+
+struct Header {
+  char magic[8];
+  uint64_t key;  // the text's hash, again: a renamed entry is not taken for another
+  uint32_t width, height;
+};
+
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+bool& WriteFailed() {
+  static bool failed = false;
+  return failed;
+}
+
+// FNV-1a, 64 bits.
+uint64_t Hash(const std::string& text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string Stem(const std::string& name) {
+  std::string stem = std::filesystem::path(name).stem().string();
+  for (char& c : stem)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) c = '_';
+  return stem.substr(0, 64);
+}
+
+}  // namespace
+
+void SpriteDiskCache::SetFolder(const std::string& folder) {
+  Folder() = folder;
+  WriteFailed() = false;
+}
+
+const std::string& SpriteDiskCache::folder() { return Folder(); }
+
+std::string SpriteDiskCache::PathOf(const std::string& name, const std::string& text) {
+  if (Folder().empty()) return "";
+  char key[17];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(Hash(text)));
+  return (std::filesystem::path(Folder()) / (Stem(name) + "-" + key + ".argb")).string();
+}
+
+SDL_Surface* SpriteDiskCache::Load(const std::string& name, const std::string& text) {
+  const std::string path = PathOf(name, text);
+  if (path.empty()) return nullptr;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  SDL_Surface* s = nullptr;
+  Header h{};
+  if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+      h.key == Hash(text) && h.width >= 1 && h.height >= 1 && h.width <= kMaxSide && h.height <= kMaxSide) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
+                                       SDL_PIXELFORMAT_ARGB8888);
+    const size_t row = static_cast<size_t>(h.width) * 4;
+    for (int y = 0; s && y < s->h; ++y) {
+      if (std::fread(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, row, 1, f) != 1) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+      }
+    }
+    // Anything after the pixels is no entry of ours.
+    if (s && std::fgetc(f) != EOF) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+  }
+  std::fclose(f);
+  return s;
+}
+
+void SpriteDiskCache::Store(const std::string& name, const std::string& text, SDL_Surface* picture) {
+  const std::string path = PathOf(name, text);
+  if (path.empty() || WriteFailed() || !picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  std::error_code ec;
+  std::filesystem::create_directories(Folder(), ec);
+  const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  bool ok = f != nullptr;
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.key = Hash(text);
+  h.width = static_cast<uint32_t>(picture->w);
+  h.height = static_cast<uint32_t>(picture->h);
+  ok = ok && std::fwrite(&h, sizeof h, 1, f) == 1;
+  const size_t row = static_cast<size_t>(picture->w) * 4;
+  for (int y = 0; ok && y < picture->h; ++y)
+    ok = std::fwrite(static_cast<const Uint8*>(picture->pixels) + static_cast<ptrdiff_t>(y) * picture->pitch, row, 1,
+                     f) == 1;
+  if (f) ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    std::remove(temp.c_str());
+    WriteFailed() = true;
+    Log("render: cannot keep rasterised sprites in " + Folder() + ": " + std::strerror(errno));
+  }
+}
+
+}  // namespace dd

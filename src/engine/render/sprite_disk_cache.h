@@ -1,0 +1,34 @@
+#pragma once
+// Vector art rasterised on an earlier run, kept in the user's cache folder:
+// rasterising the SVG sprites was most of the CPU of a window's start. An
+// entry is keyed by the picture's text as it is rasterised, which holds the
+// size it is drawn at, so an edited file or another size is a new entry and
+// the SVG stays the source. Entries are written whole under a temporary name
+// and then renamed; a damaged or foreign entry reads as missing and is made
+// again. Without a folder (headless runs, tests) nothing is kept.
+// Main thread only.
+#include <SDL.h>
+
+#include <string>
+
+namespace dd {
+
+class SpriteDiskCache {
+ public:
+  // Where entries live from now on; created when first written. Empty: none.
+  static void SetFolder(const std::string& folder);
+  static const std::string& folder();
+
+  // The ARGB8888 picture kept for `name` (the sprite's file, for people
+  // reading the folder) rasterised from `text`; nullptr when there is none
+  // or it is damaged. The caller frees it.
+  static SDL_Surface* Load(const std::string& name, const std::string& text);
+  // Keeps an ARGB8888 picture for the next run; a folder that cannot be
+  // written is said once in the log and then left alone.
+  static void Store(const std::string& name, const std::string& text, SDL_Surface* picture);
+
+  // The entry's file for `name` and `text` (empty without a folder).
+  static std::string PathOf(const std::string& name, const std::string& text);
+};
+
+}  // namespace dd
