@@ -139,6 +139,9 @@ void DrawerAgainstFloor(benchmark::State& state, Report report) {
   }
   const GameArea area{0, 0, kWidth, kHeight};
   auto drawer = std::make_unique<SdlSceneDrawer>(game.renderer);
+  // The same frame over and over: kept from frame to frame it would cost one
+  // copy, which no frame of a running level does.
+  drawer->RetainUnchanged(false);
   for (int i = 0; i < kWarmUpDraws; ++i) drawer->Draw(w, area);
   std::vector<DrawnQuad> quads;
   drawer->RecordInto(&quads);

@@ -3,9 +3,11 @@
 // after a few seconds of play. Every copy and fill is counted whole, so a
 // pixel drawn over three times counts three times; one screen's worth is
 // the least a frame can fill.
-//   screens   pixels filled / (1280 x 720) (the figure to watch)
+//   screens   pixels filled / (1280 x 720), the mean over the timed frames
+//             (the figure to watch)
 //   copies    copies and fills made in the frame
-// The time is one frame's drawing, for what it is worth on a shared machine.
+// The time is one frame of play and its drawing, for what it is worth on a
+// shared machine.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -60,14 +62,25 @@ void BM_PixelsDrawn(benchmark::State& state, Scene scene) {
     } else {
       SdlSceneDrawer drawer(target.renderer);
       const GameArea area{0, 0, kWidth, kHeight};
-      for (int i = 0; i < 3; ++i) drawer.Draw(tw.world(), area);  // pictures made, tints settled
+      // Each frame a frame of play later than the last, as a player sees
+      // them: the pictures made and the tints settled first.
+      auto frame = [&] {
+        tw.Step(1);
+        drawer.Draw(tw.world(), area);
+      };
+      for (int i = 0; i < 60; ++i) frame();
       std::vector<DrawnQuad> copies;
       drawer.RecordInto(&copies);
-      drawer.Draw(tw.world(), area);
+      frame();
       drawer.RecordInto(nullptr);
-      const int64_t pixels = drawer.pixelsDrawn();
-      for (auto _ : state) drawer.Draw(tw.world(), area);
-      state.counters["screens"] = static_cast<double>(pixels) / (kWidth * kHeight);
+      double pixels = 0.0;
+      int64_t frames = 0;
+      for (auto _ : state) {
+        frame();
+        pixels += static_cast<double>(drawer.pixelsDrawn());
+        ++frames;
+      }
+      state.counters["screens"] = pixels / static_cast<double>(frames) / (kWidth * kHeight);
       state.counters["copies"] = static_cast<double>(copies.size());
     }
   }

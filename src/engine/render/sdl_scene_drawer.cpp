@@ -19,31 +19,219 @@ struct Drawn {
   size_t order;
 };
 
+// A texture's filter is read when SDL sends the copies it has queued, not
+// when each is asked for: the waiting copies go first, then it changes.
+void SetScaleMode(SDL_Renderer* renderer, SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode now = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode) return;
+  SDL_RenderFlush(renderer);
+  SDL_SetTextureScaleMode(texture, mode);
+}
+
 }  // namespace
 
 void SdlSceneDrawer::Draw(World& w, const GameArea& area) {
   areaWidth_ = area.width;
   areaHeight_ = area.height;
   pixels_ = 0;
+  ops_.clear();
+  if (const Camera* camera = Camera::main(w)) DrawSprites(w, *camera);
+  DrawCanvases(w);
+
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // The bars beside or above the game area, where there are any.
   int targetW = 0, targetH = 0;
   SDL_GetRendererOutputSize(renderer_, &targetW, &targetH);
-  viewport_ = SDL_Rect{0, 0, targetW, targetH};
+  clip_ = SDL_Rect{0, 0, targetW, targetH};
   if (area.x != 0 || area.y != 0 || area.width != targetW || area.height != targetH) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Count(SDL_FRect{0.f, 0.f, float(targetW), float(targetH)});
   }
   const SDL_Rect viewport{area.x, area.y, area.width, area.height};
-  viewport_ = viewport;
-  SDL_RenderSetViewport(renderer_, &viewport);
-  if (const Camera* camera = Camera::main(w)) DrawSprites(w, *camera);
-  DrawCanvases(w);
+  if (!DrawChangedParts(viewport)) {
+    SDL_RenderSetViewport(renderer_, &viewport);
+    clip_ = SDL_Rect{0, 0, area.width, area.height};
+    for (const Op& op : ops_) Run(op);
+  }
   SDL_RenderSetViewport(renderer_, nullptr);
+  shownOps_.swap(ops_);
   sprites_.EndFrame();
   texts_.EndFrame();
+}
+
+namespace {
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Whole pixels an op may touch: its rectangle, or a turned one's reach.
+SDL_Rect Reach(const SdlSceneDrawer::Op& op) {
+  SDL_FRect r = op.dst;
+  if (op.turned) {
+    const float half = 0.5f * std::hypot(r.w, r.h);
+    r = SDL_FRect{r.x + 0.5f * r.w - half, r.y + 0.5f * r.h - half, 2.f * half, 2.f * half};
+  }
+  const int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+  const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 1, y1 = static_cast<int>(std::ceil(r.y + r.h)) + 1;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool SdlSceneDrawer::Op::operator==(const Op& o) const {
+  return texture == o.texture && SameRect(src, o.src) && SameRect(dst, o.dst) && angle == o.angle &&
+         turned == o.turned && blend == o.blend && SameColor(mod, o.mod) && linear == o.linear;
+}
+
+// Where the frame differs from the one shown before, the boxes around each
+// op that came, went or changed, merged where they touch; false when the
+// frame must be drawn whole (the first frame), or when drawing the boxes and copying the kept picture would fill no fewer
+// pixels than drawing the frame whole (a scrolling level).
+bool SdlSceneDrawer::ChangedBoxes(std::vector<SDL_Rect>& boxes) const {
+  boxes.clear();
+  if (shownOps_.empty()) return false;
+  auto size = [](const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; };
+  auto add = [&](SDL_Rect r) {
+    // Grown to take in each box it meets where the two together are no
+    // bigger than both apart (a box drawn again over another is still right,
+    // only dearer), until there is none.
+    for (size_t k = 0; k < boxes.size();) {
+      SDL_Rect both;
+      SDL_UnionRect(&r, &boxes[k], &both);
+      if (SDL_HasIntersection(&r, &boxes[k]) && size(both) <= size(r) + size(boxes[k])) {
+        r = both;
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(k));
+        k = 0;
+      } else {
+        ++k;
+      }
+    }
+    boxes.push_back(r);
+  };
+  // The two lists lined up in order: an op of either that has no match in
+  // the other (a tile that scrolled in, a frame of an animation) is where the
+  // pictures may differ; a pixel under matched ops alone is as it was.
+  constexpr size_t kLookAhead = 8;
+  const std::vector<Op>& now = ops_;
+  const std::vector<Op>& before = shownOps_;
+  size_t i = 0, j = 0;
+  while (i < now.size() && j < before.size()) {
+    if (now[i] == before[j]) {
+      ++i, ++j;
+      continue;
+    }
+    size_t d = 1;
+    while (d <= kLookAhead && !(j + d < before.size() && now[i] == before[j + d]) &&
+           !(i + d < now.size() && now[i + d] == before[j]))
+      ++d;
+    if (d <= kLookAhead && j + d < before.size() && now[i] == before[j + d]) {
+      for (; d > 0; --d) add(Reach(before[j++]));  // gone
+    } else if (d <= kLookAhead) {
+      for (; d > 0; --d) add(Reach(now[i++]));  // new
+    } else {
+      add(Reach(now[i++]));
+      add(Reach(before[j++]));
+    }
+  }
+  for (; i < now.size(); ++i) add(Reach(now[i]));
+  for (; j < before.size(); ++j) add(Reach(before[j]));
+  const SDL_Rect area{0, 0, areaWidth_, areaHeight_};
+  for (SDL_Rect& b : boxes)
+    if (!SDL_IntersectRect(&b, &area, &b)) b = SDL_Rect{0, 0, 0, 0};
+  auto filled = [&](const SDL_Rect& within) {
+    int64_t sum = 0;
+    SDL_Rect part;
+    for (const Op& op : ops_) {
+      const SDL_Rect reach = Reach(op);
+      if (SDL_IntersectRect(&reach, &within, &part)) sum += static_cast<int64_t>(part.w) * part.h;
+    }
+    return sum;
+  };
+  int64_t kept = static_cast<int64_t>(area.w) * area.h;
+  for (const SDL_Rect& b : boxes) kept += filled(b);
+  return kept < filled(area);
+}
+
+// A frame that changed in a few places only is drawn into the picture kept
+// of the last one, there alone, and that picture is copied to the target:
+// an idle title screen costs one copy and its moving parts. False when the
+// frame is to be drawn straight onto the target.
+bool SdlSceneDrawer::DrawChangedParts(const SDL_Rect& viewport) {
+  std::vector<SDL_Rect>& boxes = boxes_;
+  const bool fewChanges = retain_ && ChangedBoxes(boxes);
+  quietFrames_ = fewChanges ? quietFrames_ + 1 : 0;
+  // Making the kept picture costs a frame drawn whole and copied: worth it
+  // only once the frames have stayed like this a while, not for a frame of
+  // a scrolling level that happens to hold still.
+  if (!fewChanges || (!keptValid_ && quietFrames_ < kQuietFrames)) {
+    keptValid_ = false;
+    return false;
+  }
+  if (!kept_ || keptWidth_ != viewport.w || keptHeight_ != viewport.h) {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewport.w, viewport.h);
+    keptWidth_ = viewport.w;
+    keptHeight_ = viewport.h;
+    keptValid_ = false;
+    if (!kept_) {
+      retain_ = false;  // this renderer draws into no textures: every frame whole
+      return false;
+    }
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderFlush(renderer_);
+  if (SDL_SetRenderTarget(renderer_, kept_) != 0) {
+    retain_ = false;
+    return false;
+  }
+  SDL_RenderSetViewport(renderer_, nullptr);
+  if (!keptValid_) boxes.assign(1, SDL_Rect{0, 0, viewport.w, viewport.h});
+  for (const SDL_Rect& box : boxes) {
+    if (box.w <= 0 || box.h <= 0) continue;
+    SDL_RenderSetClipRect(renderer_, &box);
+    clip_ = box;
+    for (const Op& op : ops_) {
+      const SDL_Rect reach = Reach(op);
+      if (SDL_HasIntersection(&reach, &box)) Run(op);
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  keptValid_ = true;
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SetScaleMode(renderer_, kept_, SDL_ScaleModeNearest);
+  const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+  SDL_RenderCopy(renderer_, kept_, &whole, &viewport);
+  clip_ = viewport;
+  Count(SDL_FRect{float(viewport.x), float(viewport.y), float(viewport.w), float(viewport.h)});
+  return true;
+}
+
+SdlSceneDrawer::~SdlSceneDrawer() {
+  if (kept_) SDL_DestroyTexture(kept_);
+}
+
+void SdlSceneDrawer::Run(const Op& op) {
+  if (!op.texture) {
+    SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+    SDL_SetRenderDrawColor(renderer_, op.mod.r, op.mod.g, op.mod.b, op.mod.a);
+    SDL_RenderFillRectF(renderer_, &op.dst);
+    Count(op.dst);
+    return;
+  }
+  SDL_SetTextureBlendMode(op.texture, op.blend);
+  SetScaleMode(renderer_, op.texture, op.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureColorMod(op.texture, op.mod.r, op.mod.g, op.mod.b);
+  SDL_SetTextureAlphaMod(op.texture, op.mod.a);
+  if (op.turned)
+    SDL_RenderCopyExF(renderer_, op.texture, &op.src, &op.dst, op.angle, nullptr, SDL_FLIP_NONE);
+  else
+    SDL_RenderCopyF(renderer_, op.texture, &op.src, &op.dst);
+  Count(op.dst);
 }
 
 // Sprites by sortingOrder, then farther (larger z) first, then creation order.
@@ -83,9 +271,10 @@ void SdlSceneDrawer::DrawSprites(World& w, const Camera& camera) {
 }
 
 void SdlSceneDrawer::FillBackground(const SDL_Rect& r, SDL_Color colour) {
-  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
-  SDL_RenderFillRect(renderer_, &r);
-  Count(SDL_FRect{float(r.x), float(r.y), float(r.w), float(r.h)});
+  Op op;
+  op.dst = SDL_FRect{float(r.x), float(r.y), float(r.w), float(r.h)};
+  op.mod = SDL_Color{colour.r, colour.g, colour.b, 255};
+  ops_.push_back(op);
 }
 
 namespace {
@@ -149,16 +338,19 @@ constexpr int kMinOpaqueRows = 8;
 // a copy are left out only where they hold more.
 constexpr int kWorthACut = 128 * 128;
 
-// A texture's filter is read when SDL sends the copies it has queued, not
-// when each is asked for: the waiting copies go first, then it changes.
-void SetScaleMode(SDL_Renderer* renderer, SDL_Texture* texture, SDL_ScaleMode mode) {
-  SDL_ScaleMode now = SDL_ScaleModeNearest;
-  if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode) return;
-  SDL_RenderFlush(renderer);
-  SDL_SetTextureScaleMode(texture, mode);
-}
-
 bool IsTurned(float degrees) { return std::fabs(std::remainder(degrees, 360.f)) > 1e-3f; }
+
+// A pixel-for-pixel copy of `src` to `dst` cut down to the part of the
+// picture inside `ink`: blended, the rest would change nothing. False when
+// nothing is left.
+bool TrimToInk(SDL_Rect& src, SDL_Rect& dst, const SDL_Rect& ink) {
+  const int x0 = std::max(src.x, ink.x), x1 = std::min(src.x + src.w, ink.x + ink.w);
+  const int y0 = std::max(src.y, ink.y), y1 = std::min(src.y + src.h, ink.y + ink.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  dst = SDL_Rect{dst.x + (x0 - src.x), dst.y + (y0 - src.y), x1 - x0, y1 - y0};
+  src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
 
 }  // namespace
 
@@ -243,6 +435,7 @@ void SdlSceneDrawer::PlanSprite(const SpriteRenderer& s, const Camera& camera, f
       copy.src = SDL_Rect{x.src0, y.src0, x.dst1 - x.dst0, y.dst1 - y.dst0};
       if (!turned) {
         copy.dst = SDL_Rect{x.dst0, y.dst0, copy.src.w, copy.src.h};
+        if (blended && !TrimToInk(copy.src, copy.dst, pic.ink)) continue;
         if (copy.dst.x >= areaWidth_ || copy.dst.y >= areaHeight_ || copy.dst.x + copy.dst.w <= 0 ||
             copy.dst.y + copy.dst.h <= 0)
           continue;
@@ -297,19 +490,18 @@ void SdlSceneDrawer::LeaveOutHiddenRows() {
 }
 
 void SdlSceneDrawer::Submit(const SpriteCopy& c) {
-  SDL_SetTextureBlendMode(c.texture, c.blend);
+  Op op;
+  op.texture = c.texture;
+  op.src = c.src;
+  op.blend = c.blend;
+  op.mod = c.tint;
   // Pixel for pixel needs no filtering; only a turned picture is smoothed.
-  SetScaleMode(renderer_, c.texture, c.turned ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
-  SDL_SetTextureAlphaMod(c.texture, c.tint.a);
-  const bool blended = c.blend != SDL_BLENDMODE_NONE;
-  if (c.turned) {
-    SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.turnedDst, c.angle, nullptr, SDL_FLIP_NONE);
-    Note(c.turnedDst, blended);
-  } else {
-    SDL_RenderCopy(renderer_, c.texture, &c.src, &c.dst);
-    Note(SDL_FRect{float(c.dst.x), float(c.dst.y), float(c.dst.w), float(c.dst.h)}, blended);
-  }
+  op.linear = c.turned;
+  op.turned = c.turned;
+  op.angle = c.angle;
+  op.dst = c.turned ? c.turnedDst : SDL_FRect{float(c.dst.x), float(c.dst.y), float(c.dst.w), float(c.dst.h)};
+  ops_.push_back(op);
+  Note(op.dst, c.blend != SDL_BLENDMODE_NONE);
 }
 
 void SdlSceneDrawer::DrawCanvases(World& w) {
@@ -331,10 +523,11 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
         dst.w *= fill;
         const SDL_Color col = ToSdl(img->color);
         if (!img->sprite) {
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-          SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-          SDL_RenderFillRectF(renderer_, &dst);
-          Count(dst);
+          Op op;
+          op.dst = dst;
+          op.blend = SDL_BLENDMODE_BLEND;
+          op.mod = col;
+          ops_.push_back(op);
           continue;
         }
         const SDL_FRect box = toSdl(r);
@@ -343,18 +536,19 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
         if (!pic.texture) continue;
         const SDL_Color mod = pic.tinted ? SDL_Color{255, 255, 255, 255} : col;
         // Pixel for pixel; a partly filled image shows the left of its picture.
-        const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.width) * fill))),
-                           pic.height};
-        const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), src.w, src.h};
+        SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(pic.width) * fill))),
+                     pic.height};
+        SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)), src.w, src.h};
         const bool blended = pic.seeThrough || mod.a < 255;
-        SDL_SetTextureBlendMode(pic.texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SetScaleMode(renderer_, pic.texture, SDL_ScaleModeNearest);
-        SDL_SetTextureColorMod(pic.texture, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(pic.texture, mod.a);
-        SDL_RenderCopy(renderer_, pic.texture, &src, &at);
-        Note(SDL_FRect{float(at.x), float(at.y), float(at.w), float(at.h)}, blended);
-        SDL_SetTextureColorMod(pic.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(pic.texture, 255);
+        if (blended && !TrimToInk(src, at, pic.ink)) continue;
+        Op op;
+        op.texture = pic.texture;
+        op.src = src;
+        op.dst = SDL_FRect{float(at.x), float(at.y), float(at.w), float(at.h)};
+        op.blend = blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        op.mod = mod;
+        ops_.push_back(op);
+        Note(op.dst, blended);
       } else if (const auto* text = ComponentCast<Text>(c.get())) {
         if (!text->font || text->text.empty()) continue;
         int px = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale));
@@ -374,26 +568,39 @@ void SdlSceneDrawer::DrawCanvases(World& w) {
           const SdlTextCache::Block sb = texts_.Get(text->text, text->font->path, px, shade, align, wrap);
           const float off = std::max(1.f, std::round(2.f * scale));
           const SDL_FRect sdst{dst.x + off, dst.y + off, bw, bh};
-          if (sb.texture) SDL_RenderCopyF(renderer_, sb.texture, nullptr, &sdst);
+          if (sb.texture) CopyInk(sb, sdst);
           if (sb.texture) NoteLabel(*text, {sdst, box, sb.ink, px, shade, true});
         }
-        SDL_RenderCopyF(renderer_, block.texture, nullptr, &dst);
+        CopyInk(block, dst);
         NoteLabel(*text, {dst, box, block.ink, px, text->color, false});
       }
     }
   }
 }
 
+// A label block at `dst`, its see-through margins left out.
+void SdlSceneDrawer::CopyInk(const SdlTextCache::Block& block, const SDL_FRect& dst) {
+  const SDL_Rect& ink = block.ink;
+  if (ink.w <= 0 || ink.h <= 0) return;
+  const SDL_FRect at{dst.x + static_cast<float>(ink.x), dst.y + static_cast<float>(ink.y), static_cast<float>(ink.w),
+                     static_cast<float>(ink.h)};
+  Op op;
+  op.texture = block.texture;
+  op.src = ink;
+  op.dst = at;
+  op.blend = SDL_BLENDMODE_BLEND;
+  ops_.push_back(op);
+}
+
 // The part of `dst` (viewport pixels) on the target.
 void SdlSceneDrawer::Count(const SDL_FRect& dst) {
-  const float x0 = std::max(dst.x, 0.f), y0 = std::max(dst.y, 0.f);
-  const float x1 = std::min(dst.x + dst.w, static_cast<float>(viewport_.w));
-  const float y1 = std::min(dst.y + dst.h, static_cast<float>(viewport_.h));
+  const float x0 = std::max(dst.x, static_cast<float>(clip_.x)), y0 = std::max(dst.y, static_cast<float>(clip_.y));
+  const float x1 = std::min(dst.x + dst.w, static_cast<float>(clip_.x + clip_.w));
+  const float y1 = std::min(dst.y + dst.h, static_cast<float>(clip_.y + clip_.h));
   if (x1 > x0 && y1 > y0) pixels_ += std::lround((x1 - x0) * (y1 - y0));
 }
 
 void SdlSceneDrawer::Note(const SDL_FRect& dst, bool seeThrough) {
-  Count(dst);
   if (!record_) return;
   DrawnQuad q;
   q.dst = dst;
@@ -402,7 +609,6 @@ void SdlSceneDrawer::Note(const SDL_FRect& dst, bool seeThrough) {
 }
 
 void SdlSceneDrawer::NoteLabel(const Text& text, const LabelDrawn& drawn) {
-  Count(drawn.dst);
   if (!record_) return;
   DrawnQuad q;
   q.dst = drawn.dst;
@@ -419,3 +625,4 @@ void SdlSceneDrawer::NoteLabel(const Text& text, const LabelDrawn& drawn) {
 }
 
 }  // namespace dd
+

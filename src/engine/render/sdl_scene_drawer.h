@@ -37,6 +37,9 @@ struct DrawnQuad {
 class SdlSceneDrawer {
  public:
   explicit SdlSceneDrawer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+  ~SdlSceneDrawer();
+  SdlSceneDrawer(const SdlSceneDrawer&) = delete;
+  SdlSceneDrawer& operator=(const SdlSceneDrawer&) = delete;
 
   // Draws into the renderer's whole target with the game in `area` (whose
   // size is w.screen()). Does not present.
@@ -50,6 +53,26 @@ class SdlSceneDrawer {
   // the target), however many times a pixel was drawn over: the frame's fill
   // cost, which a screen's worth (width x height) is the least of.
   int64_t pixelsDrawn() const { return pixels_; }
+  // Whether a frame that differs from the last in a few places only is drawn
+  // there alone, into a picture of the last frame kept in a texture, which is
+  // then copied to the target whole (the default; the same picture), where
+  // that fills fewer pixels than drawing it whole. Off, every frame is drawn
+  // whole onto the target.
+  void RetainUnchanged(bool on) { retain_ = on; }
+
+  // One fill or copy of the frame, worked out before any is made; the frame
+  // shown last is kept as its list, to see where the next one differs.
+  struct Op {
+    SDL_Texture* texture = nullptr;  // nullptr: a fill of `mod`
+    SDL_Rect src{};
+    SDL_FRect dst{};  // a turned copy's rectangle before the turn
+    double angle = 0.0;
+    bool turned = false;
+    bool linear = false;  // smoothed (a turned picture)
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color mod{255, 255, 255, 255};  // tint, or the fill's colour
+    bool operator==(const Op& o) const;
+  };
 
  private:
   // One copy of a sprite's picture, worked out for the whole frame before
@@ -70,8 +93,12 @@ class SdlSceneDrawer {
   void LeaveOutHiddenRows();
   void Submit(const SpriteCopy& c);
   void FillBackground(const SDL_Rect& r, SDL_Color colour);
+  void CopyInk(const SdlTextCache::Block& block, const SDL_FRect& dst);
   void DrawCanvases(World& w);
   void Note(const SDL_FRect& dst, bool seeThrough);
+  void Run(const Op& op);
+  bool ChangedBoxes(std::vector<SDL_Rect>& boxes) const;
+  bool DrawChangedParts(const SDL_Rect& viewport);
   void Count(const SDL_FRect& dst);
   struct LabelDrawn {
     SDL_FRect dst, box;
@@ -92,7 +119,15 @@ class SdlSceneDrawer {
   int areaWidth_ = 0, areaHeight_ = 0;
   std::vector<DrawnQuad>* record_ = nullptr;
   int64_t pixels_ = 0;
-  SDL_Rect viewport_{};
+  SDL_Rect clip_{};  // where fills and copies land now, to count them
+  std::vector<Op> ops_, shownOps_;
+  std::vector<SDL_Rect> boxes_;
+  bool retain_ = true;
+  SDL_Texture* kept_ = nullptr;  // the last frame's picture, game-area sized
+  int keptWidth_ = 0, keptHeight_ = 0;
+  bool keptValid_ = false;
+  int quietFrames_ = 0;  // frames running that changed in a few places only
+  static constexpr int kQuietFrames = 30;
 };
 
 }  // namespace dd

@@ -63,11 +63,13 @@ std::string StretchedSvg(const std::string& text, int w, int h) {
   return text.substr(0, open) + root + text.substr(close);
 }
 
-// Which rows of the picture are opaque all across: the longest run of them.
+// Which rows of the picture are opaque all across (the longest run of them),
+// and the box around what is not wholly see-through.
 void FindOpaqueRows(SDL_Surface* s, SdlSpriteCache::Picture& p) {
   p.seeThrough = false;
   p.opaqueTop = 0;
   p.opaqueBottom = s->h;
+  p.ink = SDL_Rect{0, 0, s->w, s->h};
   if (!s->format->Amask) return;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
     p.seeThrough = true;
@@ -75,15 +77,24 @@ void FindOpaqueRows(SDL_Surface* s, SdlSpriteCache::Picture& p) {
     return;
   }
   const int bpp = s->format->BytesPerPixel;
+  const Uint32 amask = s->format->Amask;
   int runStart = 0, bestStart = 0, bestEnd = 0;
+  int left = s->w, right = 0, top = s->h, bottom = 0;
   for (int y = 0; y <= s->h; ++y) {
     bool opaque = y < s->h;
-    if (opaque) {
+    if (y < s->h) {
       const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-      for (int x = 0; x < s->w && opaque; ++x) {
+      for (int x = 0; x < s->w; ++x) {
         Uint32 pixel = 0;
         SDL_memcpy(&pixel, row + x * bpp, static_cast<size_t>(bpp));
-        opaque = (pixel & s->format->Amask) == s->format->Amask;
+        const Uint32 alpha = pixel & amask;
+        if (alpha != amask) opaque = false;
+        if (alpha != 0) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+          top = std::min(top, y);
+          bottom = y + 1;
+        }
       }
     }
     if (opaque) continue;
@@ -93,6 +104,7 @@ void FindOpaqueRows(SDL_Surface* s, SdlSpriteCache::Picture& p) {
   }
   p.opaqueTop = bestStart;
   p.opaqueBottom = bestEnd;
+  p.ink = right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 

@@ -28,6 +28,9 @@ class SdlSpriteCache {
     // a band of art with a ragged edge is mostly copied, not blended.
     int opaqueTop = 0, opaqueBottom = 0;
     bool tinted = false;  // the tint asked of Tinted is in the pixels: copy it untinted
+    // The box around every pixel that is not wholly see-through; outside it
+    // a blended copy changes nothing, so it is left out. Empty: nothing shows.
+    SDL_Rect ink{0, 0, 0, 0};
   };
 
   explicit SdlSpriteCache(SDL_Renderer* renderer);
