@@ -8,6 +8,9 @@
 namespace dd {
 
 std::string Desktop::DataFolder() {
+#if DD_BROWSER
+  return "";  // a page has no folder of its own but the one its storage fills
+#endif
   char* path = SDL_GetPrefPath("DribbleDash", "DribbleDash");
   if (!path) return "";
   std::string folder = path;

@@ -19,6 +19,7 @@
 #include "engine/audio/deferred_audio_device.h"
 #include "engine/storage/file_store.h"
 #include "engine/storage/memory_store.h"
+#include "engine/storage/stored_after_write.h"
 #include "engine/render/notice_overlay.h"
 #include "engine/services/icmp_ping.h"
 #include "engine/services/local_game_services.h"
@@ -63,7 +64,7 @@ struct GameApp::Parts {
   DesktopSettings settings;
   std::unique_ptr<FixedApplication> app;
   std::unique_ptr<AdsSdk> ads;
-  std::unique_ptr<IcmpNetwork> net;
+  std::unique_ptr<Network> net;
   std::unique_ptr<LocalGameServices> gameServices;
   std::unique_ptr<LocalPush> push;
   std::unique_ptr<World> world;
@@ -73,6 +74,7 @@ struct GameApp::Parts {
   Uint64 frameStart = 0;
   FrameTimes frameTimes;  // window mode: each frame's cost before its wait
   bool neverSleep = false;
+  bool away = false;  // the player turned from the game (AppHooks::away)
 };
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)), parts_(std::make_unique<Parts>()) {}
@@ -89,6 +91,27 @@ int GameApp::Run() {
   }
   return Finish();
 }
+
+int GameApp::Begin() {
+  pacedHere_ = false;
+  for (auto step : {&GameApp::Prepare, &GameApp::StartServices, &GameApp::OpenFirstScene}) {
+    const int code = (this->*step)();
+    if (code != kOk) return code;
+  }
+  if (parts_->app->quitRequested) {  // asked for while the first scene was created
+    NoteQuit("application");
+    over_ = true;
+  }
+  return kOk;
+}
+
+bool GameApp::Step(int& exitCode) {
+  if (over_ || (options_.frames >= 0 && parts_->world->frame() >= options_.frames)) return false;
+  over_ = !RunOneFrame(NextFrameTime(), exitCode);
+  return !over_;
+}
+
+int GameApp::End(int exitCode) { return exitCode != kOk ? exitCode : Finish(); }
 
 // What can be checked before SDL starts: the input script, the data folder,
 // the log and the trace.
@@ -110,6 +133,7 @@ int GameApp::Prepare() {
     NoticeOverlay* notices = &p.notices;
     files->onNotice = [notices](const std::string& message) { notices->Post(message); };
     p.store = std::move(files);
+    if (hooks_.stored) p.store = std::make_unique<StoredAfterWrite>(std::move(p.store), hooks_.stored);
     p.log = LogFile::Install(p.dataDir, &error);
     if (!error.empty()) Log("log: " + error);
   }
@@ -179,7 +203,7 @@ int GameApp::StartServices() {
   p.assets = CreateFileAssets(Desktop::GameFolder("assets"));
   p.app = std::make_unique<FixedApplication>(options_.language.value_or(Desktop::PreferredLanguage()));
   if (hooks_.adNetwork) p.ads = hooks_.adNetwork(options_.ads);
-  p.net = std::make_unique<IcmpNetwork>();
+  p.net = hooks_.network ? hooks_.network() : std::make_unique<IcmpNetwork>();
   p.gameServices = std::make_unique<LocalGameServices>(*p.store, LocalGameServices::DesktopPlayerName());
   p.gameServices->SetLanguage(hooks_.gameInArabic);
   p.push = std::make_unique<LocalPush>();
@@ -266,7 +290,10 @@ bool GameApp::RunOneFrame(float dt, int& exitCode) {
   }
   if (p.deferredAudio) p.deferredAudio->Poll();
   // Nothing is heard while the player is away; the level pauses itself.
-  p.audio->SetSuspended(!p.video->focused());
+  const bool away = hooks_.away && hooks_.away();
+  if (away && !p.away) w.input().FocusLost();
+  p.away = away;
+  p.audio->SetSuspended(!p.video->focused() || away);
   std::string error;
   if (!script_.Feed(w, w.frame(), &error)) {
     Complain("input " + options_.inputFile + " " + error);
@@ -313,6 +340,11 @@ float GameApp::NextFrameTime() {
 void GameApp::Pace() {
   if (options_.headless) return;
   Parts& p = *parts_;
+  if (!pacedHere_) {  // the caller's frames come at their own pace
+    p.frameTimes.Add(1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - p.frameStart) /
+                     SDL_GetPerformanceFrequency());
+    return;
+  }
   const int rate = p.app->targetFrameRate > 0 ? p.app->targetFrameRate : kDefaultFrameRate;
   const double period = 1.0 / rate;
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - p.frameStart) / SDL_GetPerformanceFrequency();

@@ -20,6 +20,7 @@ namespace dd {
 
 class World;
 class AdsSdk;
+class Network;
 
 // Where later game work plugs into the run. Set before Run().
 struct AppHooks {
@@ -38,6 +39,15 @@ struct AppHooks {
   // Makes the ad network the run talks to (--ads); without it the world has
   // no ad network.
   std::function<std::unique_ptr<AdsSdk>(AdNetworkChoice)> adNetwork;
+  // Where the run lives without a desktop (the browser build); unset on the
+  // desktop. `away`: whether the player has turned from the game without the
+  // window losing its focus (a hidden tab, a phone held upright), asked each
+  // frame: the game hears nothing and pauses as on a lost focus. `network`
+  // makes the connectivity probe's network instead of ICMP. `stored` is
+  // called after each write to the record's folder has been made.
+  std::function<bool()> away;
+  std::function<std::unique_ptr<Network>()> network;
+  std::function<void()> stored;
 };
 
 class GameApp {
@@ -58,6 +68,14 @@ class GameApp {
   // The whole run; returns the process exit code. Errors go to stderr.
   int Run();
 
+  // The same run a frame at a time, for a caller whose frames come from
+  // elsewhere (the browser's animation frames): Begin once (kOk, or the exit
+  // code), Step for each frame until it returns false, then End with the
+  // code Step left, which gives the exit code. Frames are not paced here.
+  int Begin();
+  bool Step(int& exitCode);
+  int End(int exitCode);
+
  private:
   struct Parts;
   int Prepare();
@@ -69,6 +87,8 @@ class GameApp {
   float NextFrameTime();
   void Pace();
   void NoteQuit(const std::string& reason);
+  bool pacedHere_ = true;
+  bool over_ = false;
   std::string RecordingHeader() const;
 
   AppOptions options_;

@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if DD_STB_VORBIS
+#include "engine/assets/vorbis_frames.h"
+#else
 #include <vorbis/vorbisfile.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -212,6 +216,7 @@ std::string ParseWav(std::shared_ptr<const std::string> bytes, AudioClip* clip) 
   return haveFormat ? "no data chunk" : "no format chunk";
 }
 
+#if !DD_STB_VORBIS
 // Ogg Vorbis read from memory.
 struct OggSource {
   std::shared_ptr<const std::string> bytes;
@@ -256,6 +261,57 @@ const Vorbis* LoadVorbis() {
                                    });
 }
 
+#endif
+
+// The whole of an Ogg Vorbis file, mixed down to mono 16-bit samples; a
+// damaged file is logged and gives what could be decoded before the damage.
+void MixDown(float** pcm, int channels, long n, std::vector<int16_t>& out) {
+  for (long i = 0; i < n; ++i) {
+    float v = 0.f;
+    for (int c = 0; c < channels; ++c) v += pcm[c][i];
+    v = std::clamp(v / static_cast<float>(channels), -1.f, 1.f);
+    out.push_back(static_cast<int16_t>(std::lround(v * 32767.f)));
+  }
+}
+
+#if DD_STB_VORBIS
+void DecodeOgg(const std::shared_ptr<const std::string>& bytes, const std::string& name, std::vector<int16_t>& out) {
+  VorbisFrames frames(*bytes);
+  if (!frames.opened()) {
+    Log("assets: damaged sound \"" + name + "\": it cannot be decoded");
+    return;
+  }
+  int channels = 0;
+  float** pcm = nullptr;
+  int n = 0;
+  while ((n = frames.Next(pcm, channels)) > 0) MixDown(pcm, channels, n, out);
+  if (frames.stoppedEarly()) Log("assets: damaged sound \"" + name + "\": it stops early");
+}
+#else
+void DecodeOgg(const std::shared_ptr<const std::string>& bytes, const std::string& name, std::vector<int16_t>& out) {
+  const Vorbis* ov = LoadVorbis();
+  if (!ov) return;
+  OggSource src{bytes};
+  OggVorbis_File f;
+  if (ov->open_callbacks(&src, &f, nullptr, 0, OggSource::kCallbacks) != 0) {
+    Log("assets: damaged sound \"" + name + "\": it cannot be decoded");
+    return;
+  }
+  out.reserve(static_cast<size_t>(std::max<ogg_int64_t>(0, ov->pcm_total(&f, -1))));
+  float** pcm = nullptr;
+  int section = 0;
+  long n = 0;
+  while ((n = ov->read_float(&f, &pcm, 4096, &section)) != 0) {
+    if (n < 0) {
+      Log("assets: damaged sound \"" + name + "\": it stops early");
+      break;
+    }
+    MixDown(pcm, ov->info(&f, section)->channels, n, out);
+  }
+  ov->clear(&f);
+}
+#endif
+
 // Music and the longer effects, mixed down to mono as they are decoded. Only
 // the file's ends are read here (the stream's layout, channels and rate at
 // its start, its length in its last page); the file is read whole, and
@@ -287,37 +343,12 @@ std::string ParseOgg(const std::string& path, const FileEnds& file, AudioClip* c
   clip->announcedFrames = static_cast<size_t>(total);
   const std::string name = clip->name;
   clip->decode = [path, name](std::vector<int16_t>& out) {
-    const Vorbis* ov = LoadVorbis();
-    if (!ov) return;
     auto bytes = std::make_shared<std::string>();
     if (!ReadWholeFile(path, bytes.get())) {
       Log("assets: sound \"" + name + "\" can no longer be read (" + path + ")");
       return;
     }
-    OggSource src{bytes};
-    OggVorbis_File f;
-    if (ov->open_callbacks(&src, &f, nullptr, 0, OggSource::kCallbacks) != 0) {
-      Log("assets: damaged sound \"" + name + "\": it cannot be decoded");
-      return;
-    }
-    out.reserve(static_cast<size_t>(std::max<ogg_int64_t>(0, ov->pcm_total(&f, -1))));
-    float** pcm = nullptr;
-    int section = 0;
-    long n = 0;
-    while ((n = ov->read_float(&f, &pcm, 4096, &section)) != 0) {
-      if (n < 0) {
-        Log("assets: damaged sound \"" + name + "\": it stops early");
-        break;
-      }
-      const int channels = ov->info(&f, section)->channels;
-      for (long i = 0; i < n; ++i) {
-        float v = 0.f;
-        for (int c = 0; c < channels; ++c) v += pcm[c][i];
-        v = std::clamp(v / static_cast<float>(channels), -1.f, 1.f);
-        out.push_back(static_cast<int16_t>(std::lround(v * 32767.f)));
-      }
-    }
-    ov->clear(&f);
+    DecodeOgg(bytes, name, out);
   };
   return std::string();
 }

@@ -36,6 +36,12 @@ struct Mixer {
 
 // nullptr, having said why once, when the library or one of its calls is missing.
 const Mixer* LoadMixer() {
+#if DD_LINKED_LIBRARIES
+#define DD_MIXER_LINKED(name) &::Mix_##name,
+  static const Mixer linked{DD_MIXER_CALLS(DD_MIXER_LINKED)};
+#undef DD_MIXER_LINKED
+  return &linked;
+#endif
   static const Mixer* loaded = [] () -> const Mixer* {
     void* library = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!library) {

@@ -16,6 +16,13 @@ static_assert(std::is_same_v<decltype(SdlImage::SavePNG), decltype(&::IMG_SavePN
 }  // namespace
 
 const SdlImage* SdlImage::Get() {
+#if DD_LINKED_LIBRARIES
+  static const SdlImage linked = [] {
+    IMG_Init(IMG_INIT_PNG);
+    return SdlImage{&::IMG_LoadSizedSVG_RW, &::IMG_Load, &::IMG_SavePNG};
+  }();
+  return &linked;
+#else
   const SdlImage* image = LateLibrary::Once<SdlImage>(
       "libSDL2_image-2.0.so.0", "render", "pictures are drawn as nothing", [](LateLibrary& library, SdlImage& calls) {
         decltype(&::IMG_Init) init = nullptr;
@@ -27,6 +34,7 @@ const SdlImage* SdlImage::Get() {
       });
   if (!image) SDL_SetError("SDL_image cannot be loaded (the log says why)");
   return image;
+#endif
 }
 
 }  // namespace dd

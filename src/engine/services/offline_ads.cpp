@@ -261,11 +261,17 @@ void OfflineAds::Tick(World& w) {
     // The worker is woken only when an event is due; it delivers it before
     // this frame goes on, so runs stay the same, and most frames cost nothing.
     if (AnyDue()) {
-      if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
       ++wakeUps_;
+#if DD_BROWSER
+      // A page has no threads to spare: the events are delivered right here,
+      // in the same order and on the same frame as the worker would.
+      DeliverDue(lock);
+#else
+      if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
       ++ticksAsked_;
       wake_.notify_all();
       delivered_.wait(lock, [this] { return ticksDone_ == ticksAsked_; });
+#endif
     }
   }
   if (overlay_) PlayOverlay(w, dt);
@@ -295,19 +301,23 @@ bool OfflineAds::PopDue(Pending& out) {
   return true;
 }
 
-// The handlers run here, with the lock let go, so they may load again.
+// The handlers run with the lock let go, so they may load again.
+void OfflineAds::DeliverDue(std::unique_lock<std::mutex>& lock) {
+  Pending p;
+  while (!stop_ && PopDue(p)) {
+    lock.unlock();
+    p.fire();
+    p.fire = nullptr;
+    lock.lock();
+  }
+}
+
 void OfflineAds::WorkerLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || ticksDone_ != ticksAsked_; });
     if (stop_) return;
-    Pending p;
-    while (!stop_ && PopDue(p)) {
-      lock.unlock();
-      p.fire();
-      p.fire = nullptr;
-      lock.lock();
-    }
+    DeliverDue(lock);
     ticksDone_ = ticksAsked_;
     delivered_.notify_all();
   }

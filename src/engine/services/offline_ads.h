@@ -7,7 +7,8 @@
 // closed.
 //
 // Events reach their handlers on the network's own worker thread, a little
-// after what caused them, as a real network's do. The network's clock only
+// after what caused them, as a real network's do (in the browser build, which
+// starts no thread, on the main thread inside Tick, at the same moments). The network's clock only
 // moves in Tick, by the world's real frame time (the fixed frame time when
 // headless), and Tick waits until the worker has delivered every event then
 // due, so a run with the same input gives the same events in the same order.
@@ -90,6 +91,7 @@ class OfflineAds : public AdsSdk {
   struct Overlay;
 
   void WorkerLoop();
+  void DeliverDue(std::unique_lock<std::mutex>& lock);  // due events, in order; under mutex_
   bool PopDue(Pending& out);  // under mutex_
   bool AnyDue() const;        // under mutex_
   void StartOverlay(World& world, const std::shared_ptr<Core>& core);

@@ -282,8 +282,10 @@ int FileStore::NameAside(const std::string& from, const std::string& to) {
   // record is renamed over it: a kill at any moment leaves a record in place.
   if (link(from.c_str(), to.c_str()) == 0) return 0;
   if (errno != EPERM && errno != EMLINK) return errno;
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // A file system without an atomic no-replace rename: look, then rename.
   struct stat st {};
   if (lstat(to.c_str(), &st) == 0) return EEXIST;

@@ -26,6 +26,12 @@ struct FriBidi {
 };
 
 const FriBidi* LoadFriBidi() {
+#if DD_LINKED_LIBRARIES
+#define DD_FRIBIDI_LINKED(name) &::fribidi_##name,
+  static const FriBidi linked{DD_FRIBIDI_CALLS(DD_FRIBIDI_LINKED)};
+#undef DD_FRIBIDI_LINKED
+  return &linked;
+#endif
   return LateLibrary::Once<FriBidi>("libfribidi.so.0", "arabic", "Arabic lines are shown as they are written, unjoined",
                                     [](LateLibrary& library, FriBidi& calls) {
 #define DD_FRIBIDI_FIND(name) library.Find("fribidi_" #name, calls.name) &&
