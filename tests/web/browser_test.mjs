@@ -1,0 +1,251 @@
+// The game's page in Debian's headless Chromium, through Playwright's driver:
+// the site served on 127.0.0.1 by the game's own server, each test in a
+// browser profile of its own (a fresh --user-data-dir, so storage starts
+// empty), the game's options given as page parameters.
+//
+// Environment: DD_SITE (the site folder, default build-web/site), DD_DRIBBLE
+// (the desktop build's program, for the headless run the page must match),
+// DD_SHOTS (where the screenshots go, default build-web/screenshots),
+// DD_NODE_MODULES (the folder playwright-core was installed into).
+// Run with: node --test tests/web/browser_test.mjs (scripts/test does).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = process.env.DD_SITE || path.join(root, 'build-web', 'site');
+const dribble = process.env.DD_DRIBBLE || path.join(root, 'build', 'dribble');
+const shots = process.env.DD_SHOTS || path.join(root, 'build-web', 'screenshots');
+// Playwright's driver lives where scripts/web_test installed it.
+const modules = process.env.DD_NODE_MODULES || path.join(root, 'tests', 'web', 'node_modules');
+const { chromium } = createRequire(path.join(modules, 'x.js'))('playwright-core');
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
+// The record of a player past the training (a first-launch record makes a
+// level spawn nothing).
+const TRAINED = (arabic) => JSON.stringify({
+  HighScore: 0, coinCount: 0, isMusic: true, isSound: true, isFirstTime: false, isArabic: arabic, level: 1,
+});
+// Long enough for the menu's start, the training and level 1's win.
+const FULL_RUN = 'headless&autoplay&seed=7&ads=offline&frames=6500&summary';
+
+let server;
+let origin;
+const scratch = [];
+
+before(async () => {
+  server = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), site, '--port', '0', '--seconds', '900'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  origin = await new Promise((resolve, reject) => {
+    server.stdout.once('data', (d) => resolve(String(d).trim().replace(/\/$/, '')));
+    server.once('exit', (code) => reject(new Error('the server stopped: ' + code)));
+  });
+  assert.match(origin, /^http:\/\/127\.0\.0\.1:\d+$/);
+  mkdirSync(shots, { recursive: true });
+});
+
+after(() => {
+  if (server) server.kill();
+  for (const dir of scratch) rmSync(dir, { recursive: true, force: true });
+});
+
+// A browser with a profile of its own; Playwright adds --no-sandbox itself
+// when it runs as root.
+async function browser(viewport = { width: 844, height: 390 }) {
+  const profile = mkdtempSync(path.join(tmpdir(), 'dd-browser-'));
+  scratch.push(profile);
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    viewport,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  return { context, page, log };
+}
+
+// Opens the game with `params` and waits for the run to end; the summary
+// line it wrote into the page, parsed.
+async function play(page, params, timeout = 120000) {
+  await page.goto(origin + '/?' + params);
+  await page.waitForFunction(() => document.body.dataset.exit !== undefined || document.body.dataset.state === 'problem',
+    null, { timeout });
+  const exit = await page.evaluate(() => document.body.dataset.exit);
+  assert.equal(exit, '0', 'the run ended with ' + exit);
+  const lines = (await page.locator('#summary').textContent()).trim().split('\n');
+  return JSON.parse(lines[lines.length - 1]);
+}
+
+// Storage as the page keeps it: file name to text.
+async function stored(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('dribbledash', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('files');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const out = {};
+      const tx = open.result.transaction('files', 'readonly');
+      const cursor = tx.objectStore('files').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) return;
+        out[c.key] = new TextDecoder().decode(c.value);
+        c.continue();
+      };
+      tx.oncomplete = () => { open.result.close(); resolve(out); };
+    };
+  }));
+}
+
+// Puts files into the page's storage before the game is opened: on the
+// site's origin, without starting the game.
+async function store(page, files) {
+  await page.goto(origin + '/manifest.webmanifest');
+  await page.evaluate((files) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('dribbledash', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('files');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('files', 'readwrite');
+      for (const [name, text] of Object.entries(files)) tx.objectStore('files').put(new TextEncoder().encode(text), name);
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), files);
+}
+
+function nativeSummary(args) {
+  const data = mkdtempSync(path.join(tmpdir(), 'dd-native-'));
+  scratch.push(data);
+  const out = execFileSync(dribble, [...args, '--data-dir', data], { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  const lines = out.trim().split('\n');
+  return JSON.parse(lines[lines.length - 1]);
+}
+
+test('the first launch shows the main menu, in English and in Arabic', async () => {
+  for (const lang of ['en', 'ar']) {
+    const { context, page, log } = await browser();
+    try {
+      const s = await play(page, 'frames=90&summary&lang=' + lang);
+      assert.equal(s.scene, 'MainMenu', log.join('\n'));
+      assert.equal(s.record, null, 'nothing was stored before');
+      const texts = Object.values(s.labels).join(' ');
+      if (lang === 'ar') assert.match(texts, /[\u0600-\u06FF\uFE70-\uFEFF]/, 'the menu speaks Arabic: ' + texts);
+      else assert.doesNotMatch(texts, /[\u0600-\u06FF\uFE70-\uFEFF]/, 'the menu speaks English: ' + texts);
+      assert.ok(await page.evaluate(() => window.ddStats.firstFrameAt > 0), 'a frame was drawn');
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('autoplay from empty storage plays the training and wins level 1, as the desktop build does', async () => {
+  const { context, page, log } = await browser();
+  try {
+    const s = await play(page, FULL_RUN);
+    assert.equal(s.scene, '2', 'level 1 was won: ' + JSON.stringify(s) + '\n' + log.slice(-20).join('\n'));
+    assert.equal(s.record.level, 2);
+    assert.equal(s.record.isFirstTime, false);
+    const native = nativeSummary(['--headless', '--autoplay', '--seed', '7', '--ads', 'offline', '--frames', '6500', '--summary']);
+    assert.deepEqual(s, native, 'the same seed gives the same run in the page and on the desktop');
+    // The record is in storage, as the game last wrote it.
+    const files = await stored(page);
+    assert.deepEqual(JSON.parse(files.Data), s.record);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a reload keeps the saved record', async () => {
+  const { context, page } = await browser();
+  try {
+    const first = await play(page, 'headless&autoplay&seed=3&frames=2600&summary');
+    assert.ok(first.record && first.record.isFirstTime === false, 'the training was finished and saved');
+    await page.reload();
+    const again = await play(page, 'headless&frames=2&summary');
+    assert.deepEqual(again.record, first.record);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a damaged stored record is kept aside and the game plays', async () => {
+  const damaged = '{"HighScore": 12, "coinCount": tw';
+  const { context, page, log } = await browser();
+  try {
+    await store(page, { Data: damaged });
+    const s = await play(page, 'headless&autoplay&seed=5&frames=2600&summary');
+    assert.equal(s.scene, '1', 'the training was played into level 1: ' + log.slice(-10).join('\n'));
+    const files = await stored(page);
+    assert.equal(files['Data.damaged'], damaged, 'the damaged text is kept as it was');
+    assert.equal(JSON.parse(files.Data).isFirstTime, false, 'the new record replaced it');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a tap on the canvas up ahead of the runner kicks the ball', async () => {
+  const { context, page } = await browser({ width: 1280, height: 720 });
+  try {
+    await store(page, { Data: TRAINED(false) });
+    await page.goto(origin + '/?scene=1&ads=offline&trace=/data/trace.jsonl&summary&frames=400');
+    await page.waitForFunction(() => window.ddStats.firstFrameAt > 0, null, { timeout: 30000 });
+    // Once the ball is at the runner's foot, as a player would.
+    await page.waitForTimeout(2500);
+    const box = await page.locator('#canvas').boundingBox();
+    await page.mouse.click(box.x + box.width * (900 / 1280), box.y + box.height * (150 / 720));
+    await page.waitForFunction(() => document.body.dataset.exit !== undefined, null, { timeout: 60000 });
+    const trace = await page.evaluate(() => FS.readFile('/data/trace.jsonl', { encoding: 'utf8' }));
+    const kicks = trace.split('\n').filter((l) => l).map((l) => JSON.parse(l))
+      .filter((e) => e.kind === 'sound' && e.name === 'Shot');
+    assert.equal(kicks.length, 1, 'one kick: ' + trace.slice(0, 400));
+  } finally {
+    await context.close();
+  }
+});
+
+// What a player sees: the menu, a level and the lose panel, both languages,
+// a phone held sideways and upright (upright, the game stands still and says
+// to turn the phone: the upright shots are taken by turning it).
+test('screenshots of the menu, a level and the lose panel', async () => {
+  const sideways = { width: 844, height: 390 };
+  const upright = { width: 390, height: 844 };
+  for (const lang of ['en', 'ar']) {
+    const { context, page } = await browser(sideways);
+    const shot = async (what, viewport) => {
+      await page.setViewportSize(viewport);
+      await page.waitForTimeout(600);
+      await page.screenshot({ path: path.join(shots, `${what}-${lang}-${viewport.width}x${viewport.height}.png`) });
+      return page.locator('#turn').isVisible();
+    };
+    try {
+      await page.goto(origin + '/?lang=' + lang);
+      await page.waitForFunction(() => window.ddStats.firstFrameAt > 0, null, { timeout: 30000 });
+      await page.waitForTimeout(800);
+      assert.equal(await shot('menu', sideways), false);
+      assert.equal(await shot('menu', upright), true, 'upright: turn the phone');
+      // The runner loses the ball: a kick up and back, as in the desktop's tests.
+      await store(page, { Data: TRAINED(lang === 'ar'), 'lose.txt': '30 tap 400 60\n' });
+      await page.setViewportSize(sideways);
+      await page.goto(origin + '/?scene=1&ads=fail&input=/data/lose.txt&trace=/data/trace.jsonl');
+      await page.waitForFunction(() => window.ddStats.firstFrameAt > 0, null, { timeout: 30000 });
+      await page.waitForTimeout(1500);
+      await shot('level', sideways);
+      // Lost well before frame 700 at 60 frames a second.
+      await page.waitForTimeout(11000);
+      await shot('lose', sideways);
+      assert.equal(await shot('lose', upright), true);
+    } finally {
+      await context.close();
+    }
+  }
+});
