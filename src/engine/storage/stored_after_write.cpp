@@ -14,9 +14,10 @@ void StoredAfterWrite::DeleteKey(const std::string& key) {
   stored_();
 }
 
-void StoredAfterWrite::KeepDamaged(const std::string& key, const std::string& text) {
-  inner_->KeepDamaged(key, text);
+std::string StoredAfterWrite::KeepDamaged(const std::string& key, const std::string& text) {
+  std::string where = inner_->KeepDamaged(key, text);
   stored_();
+  return where;
 }
 
 }  // namespace dd

@@ -21,7 +21,7 @@ class StoredAfterWrite : public KeyValueStore {
   bool HasKey(const std::string& key) override { return inner_->HasKey(key); }
   void SetString(const std::string& key, const std::string& value) override;
   void DeleteKey(const std::string& key) override;
-  void KeepDamaged(const std::string& key, const std::string& text) override;
+  std::string KeepDamaged(const std::string& key, const std::string& text) override;
 
   KeyValueStore& inner() { return *inner_; }
 
