@@ -70,3 +70,15 @@ if(TARGET test_server)
   set_tests_properties(ServerLoad.SmallOnSqlite ServerLoad.SmallOnPostgres PROPERTIES TIMEOUT 120)
   set_tests_properties(ServerLoad.SmallOnPostgres PROPERTIES FIXTURES_REQUIRED dd_postgres)
 endif()
+
+# The game's client of the server (src/engine/services/remote_game_services.cpp)
+# shares the API's types and sends through libcurl.
+pkg_check_modules(DD_CURL REQUIRED IMPORTED_TARGET libcurl)
+target_link_libraries(dd_engine_services PRIVATE dd_scores)
+target_link_libraries(dd_engine PUBLIC dd_scores PRIVATE PkgConfig::DD_CURL)
+# The client's tests start a real server.
+if(TARGET test_online)
+  target_sources(test_online PRIVATE tests/server/support/server_process.cpp tests/server/support/test_stores.cpp)
+  target_link_libraries(test_online PRIVATE dd_server PkgConfig::DD_HTTPLIB)
+  add_dependencies(test_online dribble-scores)
+endif()

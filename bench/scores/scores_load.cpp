@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
     args.erase(std::find(args.begin(), args.end(), "--any-leaderboard"));
     ServerProcess big(args, dir / "server.log");
     const auto seedStart = Clock::now();
-    if (!big.Start(error)) {
+    // Seeding a million players comes before the server listens.
+    if (!big.Start(error, 900)) {
       std::fprintf(stderr, "scores_load: %s\n", error.c_str());
       return 1;
     }

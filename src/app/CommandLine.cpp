@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/services/remote_game_services.h"
+
 namespace dd {
 namespace {
 
@@ -134,6 +136,18 @@ const std::map<std::string, ValueRule>& ValueOptions() {
          o.height = static_cast<int>(h);
          return "";
        }},
+      {"--scores-url",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         const std::string why = RemoteGameServices::CheckServerUrl(v);
+         if (!why.empty()) return "--scores-url: " + why;
+         o.scoresUrl = v;
+         return "";
+       }},
+      {"--player-name",
+       [](const std::string& v, AppOptions& o) -> std::string {
+         o.playerName = v;
+         return "";
+       }},
       {"--ads",
        [](const std::string& v, AppOptions& o) -> std::string {
          if (v == "offline") {
@@ -224,6 +238,7 @@ std::string CommandLine::Usage() {
          "               [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]\n"
          "               [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]\n"
          "               [--record FILE] [--fullscreen | --windowed] [--size WxH]\n"
+         "               [--scores-url URL] [--player-name NAME]\n"
          "       dribble --help | -h | --version\n"
          "\n"
          "  --scene NAME          scene to open first (default MainMenu)\n"
@@ -245,6 +260,10 @@ std::string CommandLine::Usage() {
          "  --record FILE         write the run's seed and input as an --input script that\n"
          "                        plays the same run again (with the same other options)\n"
          "  --size WxH            window size, or the headless picture's size (default 1280x720)\n"
+         "  --scores-url URL      the shared leaderboard of a dribble-scores server (setting:\n"
+         "                        DRIBBLE_SCORES_URL); without one, the board on this machine\n"
+         "  --player-name NAME    the name on the shared leaderboard (setting: DRIBBLE_PLAYER_NAME;\n"
+         "                        default: the desktop user's name)\n"
          "  --help, -h            this text\n"
          "  --version             the game's version\n";
 }

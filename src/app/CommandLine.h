@@ -4,6 +4,7 @@
 //           [--headless] [--frames N] [--dt SECONDS] [--input FILE] [--autoplay]
 //           [--screenshot FILE.png] [--trace FILE] [--summary] [--ads offline|fail]
 //           [--record FILE] [--fullscreen | --windowed] [--size WxH]
+//           [--scores-url URL] [--player-name NAME]
 //   dribble --help | -h | --version
 // Parsing only: nothing here touches SDL or the disk.
 #include <cstdint>
@@ -36,6 +37,8 @@ struct AppOptions {
   std::optional<bool> fullscreen;              // empty: as the settings remember
   AdNetworkChoice ads = AdNetworkChoice::Offline;
   int width = 1280, height = 720;              // the window's size; headless, the picture's
+  std::string scoresUrl;   // --scores-url: "" for the leaderboard on this machine
+  std::string playerName;  // --player-name: "" for the desktop user's name
 };
 
 class CommandLine {

@@ -22,7 +22,9 @@
 #include "engine/storage/stored_after_write.h"
 #include "engine/render/notice_overlay.h"
 #include "engine/services/icmp_ping.h"
+#include "engine/services/curl_transport.h"
 #include "engine/services/local_game_services.h"
+#include "engine/services/remote_game_services.h"
 #include "engine/services/local_push.h"
 #include "engine/render/sdl_video.h"
 #include "platform/ads.h"
@@ -41,6 +43,24 @@ constexpr int kDefaultFrameRate = 60;
 
 // Through the log: stderr always, and dribble.log and the trace once they are open.
 void Complain(const std::string& message) { Log("dribble: " + message); }
+
+// The score server: the command line's, else the setting's; a bad setting is
+// said once and the board on this machine serves.
+std::string ScoresUrl(const AppOptions& o) {
+  if (!o.scoresUrl.empty()) return o.scoresUrl;
+  const char* setting = std::getenv("DRIBBLE_SCORES_URL");
+  if (!setting || !*setting) return "";
+  const std::string why = RemoteGameServices::CheckServerUrl(setting);
+  if (why.empty()) return setting;
+  Complain("DRIBBLE_SCORES_URL: " + why + "; the leaderboard on this machine is used");
+  return "";
+}
+
+std::string PlayerName(const AppOptions& o) {
+  if (!o.playerName.empty()) return o.playerName;
+  const char* setting = std::getenv("DRIBBLE_PLAYER_NAME");
+  return setting ? setting : "";
+}
 
 uint64_t FreshSeed() {
   std::random_device rd;
@@ -66,6 +86,7 @@ struct GameApp::Parts {
   std::unique_ptr<AdsSdk> ads;
   std::unique_ptr<Network> net;
   std::unique_ptr<LocalGameServices> gameServices;
+  std::unique_ptr<RemoteGameServices> sharedBoard;  // with a score server: the client in use
   std::unique_ptr<LocalPush> push;
   std::unique_ptr<World> world;
   std::unique_ptr<InputRecorder> recorder;  // watches the world: torn down before it
@@ -206,6 +227,12 @@ int GameApp::StartServices() {
   p.net = hooks_.network ? hooks_.network() : std::make_unique<IcmpNetwork>();
   p.gameServices = std::make_unique<LocalGameServices>(*p.store, LocalGameServices::DesktopPlayerName());
   p.gameServices->SetLanguage(hooks_.gameInArabic);
+  if (const std::string url = ScoresUrl(options_); !url.empty()) {
+    const std::string name = PlayerName(options_);
+    p.sharedBoard = std::make_unique<RemoteGameServices>(*p.store, url, name.empty() ? LocalGameServices::DesktopPlayerName() : name,
+                                                         std::make_unique<CurlTransport>());
+    p.sharedBoard->SetLanguage(hooks_.gameInArabic);
+  }
   p.push = std::make_unique<LocalPush>();
 
   RegisterAllComponents();
@@ -216,7 +243,7 @@ int GameApp::StartServices() {
   s.ads = p.ads.get();
   s.assets = p.assets.get();
   s.net = p.net.get();
-  s.gameServices = p.gameServices.get();
+  s.gameServices = p.sharedBoard ? static_cast<GameServices*>(p.sharedBoard.get()) : p.gameServices.get();
   s.push = p.push.get();
   s.notices = &p.notices;
   s.scenesDir = Desktop::GameFolder("scenes");
@@ -310,7 +337,10 @@ bool GameApp::RunOneFrame(float dt, int& exitCode) {
   }
   for (const auto& hook : hooks_.afterFrame) hook(w);
   p.notices.Tick(w);
-  p.gameServices->Tick(w);
+  if (p.sharedBoard)
+    p.sharedBoard->Tick(w);
+  else
+    p.gameServices->Tick(w);
   if (p.app->quitRequested) {
     NoteQuit("application");
     return false;

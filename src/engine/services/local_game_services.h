@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/services/leaderboard_overlay.h"
 #include "platform/game_services.h"
 
 namespace dd {
@@ -30,7 +31,7 @@ class World;
 class LocalGameServices : public GameServices {
  public:
   static constexpr const char* kStoreKey = "Leaderboard";
-  static constexpr const char* kOverlayName = "LeaderboardOverlay";  // its close button: "<name>/Close"
+  static constexpr const char* kOverlayName = LeaderboardOverlay::kName;  // its close button: "<name>/Close"
   static constexpr size_t kRowsShown = 10;
 
   struct Entry {
@@ -60,7 +61,6 @@ class LocalGameServices : public GameServices {
   static std::string DesktopPlayerName();
 
  private:
-  struct Overlay;
   void Submit(int64_t score, const std::string& leaderboardId);
   void OpenOverlay(World& world, const std::string& leaderboardId);
 
@@ -72,7 +72,7 @@ class LocalGameServices : public GameServices {
   std::vector<std::function<void()>> pending_;
   std::string showAsked_;
   bool showPending_ = false;
-  std::unique_ptr<Overlay> overlay_;
+  std::unique_ptr<LeaderboardOverlay> overlay_;
 };
 
 }  // namespace dd

@@ -32,7 +32,7 @@ ServerProcess::~ServerProcess() {
   if (pid_ > 0 && Stop(SIGTERM) < 0) Stop(SIGKILL, 5);
 }
 
-bool ServerProcess::Start(std::string& error) {
+bool ServerProcess::Start(std::string& error, int waitSeconds) {
   std::remove(portFile_.c_str());
   std::vector<std::string> argv = {ScoresBinary(), "--host", "127.0.0.1", "--port", "0", "--port-file", portFile_};
   argv.insert(argv.end(), args_.begin(), args_.end());
@@ -50,7 +50,7 @@ bool ServerProcess::Start(std::string& error) {
     execv(cargs[0], cargs.data());
     _exit(127);
   }
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  const auto deadline = Clock::now() + std::chrono::seconds(waitSeconds);
   while (Clock::now() < deadline) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -62,7 +62,7 @@ bool ServerProcess::Start(std::string& error) {
     if (in >> port_ && port_ > 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  error = "dribble-scores did not listen within 20 s";
+  error = "dribble-scores did not listen within " + std::to_string(waitSeconds) + " s";
   Stop(SIGKILL, 5);
   return false;
 }

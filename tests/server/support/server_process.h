@@ -17,8 +17,8 @@ class ServerProcess {
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
-  // Starts it and waits until it listens; false (with the reason in `error`) if it does not within 20 s.
-  bool Start(std::string& error);
+  // Starts it and waits until it listens; false (with the reason in `error`) if it does not in time.
+  bool Start(std::string& error, int waitSeconds = 20);
   int port() const { return port_; }
   bool running() const { return pid_ > 0; }
   // Sends the signal and waits for the exit; the exit status (128 + signal when killed), -1 on a timeout.
