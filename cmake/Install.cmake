@@ -92,14 +92,18 @@ install(FILES ${DD_DIST_OUT}/${DD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTA
 install(FILES ${DD_ICON_SOURCE} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${DD_APP_ID}.svg)
 # The installed manual page names the data folder of the prefix it is
-# installed under, which `cmake --install --prefix` may choose only then.
+# installed under, which `cmake --install --prefix` may choose only then: it
+# is written straight into the install (installs into two prefixes at once
+# share no file of the build folder).
 install(CODE "
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   set(DD_RELEASE_DATE \"${DD_RELEASE_DATE}\")
   set(DD_DATA_SUBDIR \"${DD_DATA_SUBDIR}\")
   set(CMAKE_INSTALL_FULL_DATADIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")
-  configure_file(\"${DD_DIST_DIR}/dribble.6.in\" \"${DD_DIST_OUT}/installed/dribble.6\" @ONLY)")
-install(FILES ${DD_DIST_OUT}/installed/dribble.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  set(dd_man \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/dribble.6\")
+  message(STATUS \"Installing: \${dd_man}\")
+  configure_file(\"${DD_DIST_DIR}/dribble.6.in\" \"\${dd_man}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${dd_man}\")")
 
 # The install's own checks: the files above valid for the desktop's tools,
 # an install under a scratch prefix that plays, and the Debian package. The
