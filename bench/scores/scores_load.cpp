@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,7 @@ httplib::Headers Bearer(const std::string& t) { return {{"Authorization", "Beare
 
 std::vector<dd::scores::Registration> RegisterAll(int port, int n) {
   std::vector<dd::scores::Registration> regs(static_cast<size_t>(n));
+  std::atomic<int> failedRegistrations{0};
   std::vector<std::thread> threads;
   constexpr int kWorkers = 16;
   for (int w = 0; w < kWorkers; ++w) {
@@ -76,12 +78,15 @@ std::vector<dd::scores::Registration> RegisterAll(int port, int n) {
         std::string why;
         if (!r || r->status != 201 || !dd::scores::FromText(r->body, regs[static_cast<size_t>(i)], why)) {
           std::fprintf(stderr, "scores_load: registration %d failed\n", i);
-          std::exit(1);
+          ++failedRegistrations;
+          return;
         }
       }
     });
   }
   for (auto& t : threads) t.join();
+  // Thrown, not exited: the servers' owners stop them on the way out.
+  if (failedRegistrations > 0) throw std::runtime_error("registrations failed");
   return regs;
 }
 
@@ -162,6 +167,7 @@ ReportRun Reports(int port, const Options& o, const std::string& board,
 std::vector<double> Reads(int port, const std::string& board, const std::vector<dd::scores::Registration>& askers,
                           int reads) {
   std::vector<std::vector<double>> lat(8);
+  std::atomic<int> failedReads{0};
   std::vector<std::thread> threads;
   for (int w = 0; w < 8; ++w) {
     threads.emplace_back([&, w] {
@@ -174,12 +180,14 @@ std::vector<double> Reads(int port, const std::string& board, const std::vector<
         lat[static_cast<size_t>(w)].push_back(Ms(Clock::now() - t0));
         if (!r || r->status != 200) {
           std::fprintf(stderr, "scores_load: a read failed\n");
-          std::exit(1);
+          ++failedReads;
+          return;
         }
       }
     });
   }
   for (auto& t : threads) t.join();
+  if (failedReads > 0) throw std::runtime_error("reads failed");
   std::vector<double> all;
   for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
   return all;
@@ -187,7 +195,7 @@ std::vector<double> Reads(int port, const std::string& board, const std::vector<
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Load(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
@@ -252,4 +260,13 @@ int main(int argc, char** argv) {
   }
   std::printf("}\n");
   return run.failures == 0 && run.boardRight ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Load(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "scores_load: %s\n", e.what());
+    return 1;
+  }
 }

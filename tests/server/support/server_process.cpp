@@ -1,6 +1,7 @@
 #include "server/support/server_process.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,8 @@ bool ServerProcess::Start(std::string& error, int waitSeconds) {
     return false;
   }
   if (pid_ == 0) {
+    // A test or a load run that dies without stopping its server takes the server with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (log >= 0) dup2(log, 2);
     execv(cargs[0], cargs.data());
