@@ -28,7 +28,10 @@ namespace dd {
   X(winLeveNext, "Good job, Go to next Level", "ممتاز اذهب الى المستوى التالي ") \
   X(winLevelSoon, "Good job,new Levels coming soon", "ممتاز المستوى الجديد سوف ياتي قريبا ") \
   X(FREEGOLD, "watch video to get 25 gold++", "شاهد الفيدو واحصل على ذهب مجاني") \
-  X(SaveMeVideo, "watch video to get free Life", "شاهد الفيدو احصل على انعاش مجاني")
+  X(SaveMeVideo, "watch video to get free Life", "شاهد الفيدو احصل على انعاش مجاني") \
+  X(PAUSED, "Paused", "اللعبة متوقفة") \
+  X(RESUME, "Resume", "متابعة") \
+  X(VideoNotReady, "The video is not ready yet, try again in a moment", "الفيديو غير جاهز بعد، حاول مرة أخرى بعد قليل")
 // clang-format on
 
 enum class Words : int32_t {

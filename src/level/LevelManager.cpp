@@ -74,6 +74,9 @@ void LevelManager::Describe(ClassBuilder<LevelManager>& c) {
       .Field("isMo", &LevelManager::isMo)
       .Field("camAnim", &LevelManager::camAnim).Required()
       .Field("music", &LevelManager::music)
+      .Field("PanelPause", &LevelManager::PanelPause).Required()
+      .Field("TextPaused", &LevelManager::TextPaused).Required()
+      .Field("TextResume", &LevelManager::TextResume).Required()
       // Timer targets.
       .Method("GenerateCoin", &LevelManager::GenerateCoin)
       .Method("GenerateBlock", &LevelManager::GenerateBlock)
@@ -110,6 +113,9 @@ void LevelManager::Start() {
 
   const Font* chosen = GameManager::instance->LoadGame().isArabic ? font[0] : font[1];
   for (Text* label : {TextScore, TextHighScore, TextJump, TextSaveMe, TextWin, TextFreeGold}) label->font = chosen;
+  for (Text* label : {TextPaused, TextResume}) label->font = chosen;
+  TextPaused->text = GameManager::instance->GetText(Words::PAUSED);
+  TextResume->text = GameManager::instance->GetText(Words::RESUME);
   TextFreeGold->text = GameManager::instance->GetText(Words::SaveMeVideo);
   TextJump->text = GameManager::instance->GetText(Words::JUMP);
   TextSaveMe->text = GameManager::instance->GetText(Words::SAVEME);

@@ -82,6 +82,11 @@ class LevelManager : public Component {
   Animator* camAnim = nullptr;
   // The level's own track, one of `musics`; empty: a track drawn at random.
   std::string music;
+  // The pause screen: it dims the level, stops every press and key but its
+  // resume button's (and the Back key's), and says so in the game's language.
+  GameObject* PanelPause = nullptr;
+  Text* TextPaused = nullptr;
+  Text* TextResume = nullptr;
 
   // ---- outcomes and in-run buttons (LevelManagerOutcomes.cpp)
   void Lose();

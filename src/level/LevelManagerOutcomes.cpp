@@ -159,6 +159,9 @@ void LevelManager::FreeGoldOnClick() {
 
 void LevelManager::RequestAds() { AdsManager::instanceAD->RequestInterstitial(); }
 
+// A paused run shows it: the pause screen dims the level and takes every
+// press and key (a tap, Space, a power-up) but its resume button's and the
+// Back key's.
 void LevelManager::PuseGameOnClick() {
   float& scale = world().time().timeScale;
   Image* image = ButtonPuse->GetComponent<Image>();
@@ -169,6 +172,7 @@ void LevelManager::PuseGameOnClick() {
     scale = 0.f;
     image->sprite = ButtonPuseSprite[1];
   }
+  SetShown(PanelPause, scale == 0.f);
 }
 
 void LevelManager::FireBallOnClick() {

@@ -113,7 +113,8 @@ class Button : public Component {
  public:
   bool interactable = true;
   std::vector<ButtonBinding> onClick;  // scene bindings, called first, in order
-  // Desktop keys that press this button (Space for the jump button).
+  // Desktop keys that press this button (Space for the jump button), while
+  // no panel lies over it.
   std::vector<Key> shortcuts;
 
   void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
@@ -155,9 +156,16 @@ bool OnButton(World& w, Vec2 screen);
 // Whether the primary pointer went down in this frame on such a button. A
 // press that lands on a button belongs to the UI: the game's own readings of
 // a press (a kick tap, a tap of the training, a swipe's start) leave it out.
-// Any hook of the frame may ask; the answer is the same all frame long
-// unless a hook shows or hides buttons first.
+// Any hook of the frame may ask; once the UI's events of the frame are
+// delivered the answer stays what it was then, so a button that hides
+// itself on a click in the frame of its press still owns that press.
 bool PressedOnButton(World& w);
+// The same for any part of the UI that stops presses: a button, or a panel
+// (an image that is a press target) such as the pause screen or an end
+// panel. The game's own readings of a press (a kick tap, the training's tap,
+// a swipe's start) leave these out: a press on a panel is the panel's.
+bool OnUi(World& w, Vec2 screen);
+bool PressedOnUi(World& w);
 // Queues a click on the button of the object at `path` for the next update
 // phase; false if there is no such button.
 bool QueueClick(World& w, const std::string& path);

@@ -96,10 +96,10 @@ void TranningManager::OnTriggerEnter2D(Collider2D& other) {
 
 // The shooting lesson ends with the first tap while its picture is up; the
 // same tap may kick the ball, which the lesson has made ready. A press on a
-// button (pause, say) is the button's, not the lesson's tap.
+// button (pause, say) or on a panel is the UI's, not the lesson's tap.
 void TranningManager::Update() {
   if (!world().input().GetMouseButtonDown(0) || !Shown(ImageBarrel)) return;
-  if (PressedOnButton(world())) return;
+  if (PressedOnUi(world())) return;
   Show(ImageBarrel, false);
   BallBody().SetAngularDrag(kBallFree);
   Runner().speed = kAfterShooting;

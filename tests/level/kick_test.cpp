@@ -410,5 +410,48 @@ TEST_F(SceneKickTest, APressOnTheJumpButtonJumpsAsSpaceDoesAndNeverKicks) {
   EXPECT_NEAR(rise[0], rise[1], 0.05f) << "the button and Space jump alike";
 }
 
+// A button that hides itself when clicked (the power-ups once bought, the
+// training's jump button) still owns its press: put where a tap would make a
+// fair kick and pressed and let go within one frame, it is clicked, it goes,
+// and the ball stays at the foot.
+TEST_F(SceneKickTest, APressAndReleaseInOneFrameOnASelfHidingButtonIsNeverAKick) {
+  struct Case {
+    const char* scene;
+    const char* button;
+  } cases[] = {{"1", "HUD/FireBallButton"}, {"1", "HUD/SuperJumpButton"}, {"Trainning", "HUD/ButtonJump"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const bool training = std::string(c.scene) == "Trainning";
+    Open(TestRecord().coins(200).firstTime(training).text(), c.scene);
+    tw.Run(0.5f);
+    trace.Clear();
+    GameObject* button = tw->FindByPath(c.button);
+    ASSERT_NE(button, nullptr);
+    // As after the training's shooting lesson: the jump button up, the foot ready.
+    // The training's lesson stands the runner still until the button is pressed.
+    if (training) {
+      lm->foot->isReadytoShoot = true;
+      button->SetActive(true);
+      runner->speed = 0.f;
+    }
+    ASSERT_TRUE(Shown(button)) << "offered with 200 coins";
+    const Vec3 foot = lm->foot->transform().position();
+    lm->ball->transform().SetPosition(foot + Vec3{1.f, 0.f, 0.f});
+    BallBody().SetVelocity({0.f, 0.f});
+    const Vec3 aim = Camera::main(tw.world())->WorldToScreenPoint(foot + Vec3{20.f, 8.f, 0.f});
+    const Vec2 at{aim.x, aim.y};
+    UIRect* rect = button->GetComponent<UIRect>();
+    rect->anchor = {0.f, 0.f};
+    rect->position = at * (1.f / Canvas::Scale(tw.world()));
+    tw.input().PointerDown(at);
+    tw.input().PointerUp(at);
+    tw.Step();
+    EXPECT_FALSE(Shown(button)) << "clicked, and gone with the click";
+    EXPECT_TRUE(training ? runner->speed == 15.f : trace.Count("PowerUp") == 1) << "the click did its work";
+    EXPECT_FALSE(lm->player->GetComponent<Animator>()->GetBool("Shoot")) << "no kick";
+    EXPECT_FALSE(lm->foot->IsInvoking("FinishShoot"));
+  }
+}
+
 }  // namespace
 }  // namespace dd::test

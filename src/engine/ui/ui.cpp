@@ -211,7 +211,11 @@ std::vector<GameObject*> UiDrawOrder(World& w) {
   return out;
 }
 
-Button* ButtonAt(World& w, Vec2 p) {
+namespace {
+
+// The topmost element at a canvas point that stops presses (a button, or an
+// image that is a press target), or nullptr.
+GameObject* StopperAt(World& w, Vec2 p) {
   const std::vector<GameObject*> drawn = UiDrawOrder(w);
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     GameObject& o = **it;
@@ -220,18 +224,47 @@ Button* ButtonAt(World& w, Vec2 p) {
     Button* own = o.GetComponent<Button>();
     const Image* img = o.GetComponent<Image>();
     const bool blocks = (own && own->isActiveAndEnabled()) || (img && img->isActiveAndEnabled() && img->raycastTarget);
-    if (!blocks) continue;
-    Button* b = OwningButton(o);
-    return b && b->interactable ? b : nullptr;
+    if (blocks) return &o;
   }
   return nullptr;
 }
 
+// A panel (an image that stops presses and belongs to no button) lies over
+// the middle of the button: a pointer could not press it, nor may its keys.
+bool UnderAPanel(World& w, Button& b) {
+  const UIRect* r = b.gameObject().GetComponent<UIRect>();
+  if (!r) return false;
+  const UIRect::Rect at = r->CanvasRect();
+  GameObject* top = StopperAt(w, {at.x + at.w / 2.f, at.y + at.h / 2.f});
+  return top && !OwningButton(*top);
+}
+
+}  // namespace
+
+Button* ButtonAt(World& w, Vec2 p) {
+  GameObject* top = StopperAt(w, p);
+  Button* b = top ? OwningButton(*top) : nullptr;
+  return b && b->interactable ? b : nullptr;
+}
+
 bool OnButton(World& w, Vec2 screen) { return ButtonAt(w, Canvas::ScreenToCanvas(w, screen)) != nullptr; }
+
+bool OnUi(World& w, Vec2 screen) { return StopperAt(w, Canvas::ScreenToCanvas(w, screen)) != nullptr; }
+
+bool PressedOnUi(World& w) {
+  const Input& in = w.input();
+  if (!in.GetMouseButtonDown(0)) return false;
+  const UiEventState& s = WorldAccess::UiEvents(w);
+  if (s.pressFrame == w.frame()) return s.pressOnUi;
+  return OnUi(w, in.mousePosition());
+}
 
 bool PressedOnButton(World& w) {
   const Input& in = w.input();
-  return in.GetMouseButtonDown(0) && OnButton(w, in.mousePosition());
+  if (!in.GetMouseButtonDown(0)) return false;
+  const UiEventState& s = WorldAccess::UiEvents(w);
+  if (s.pressFrame == w.frame()) return s.pressOnButton;
+  return OnButton(w, in.mousePosition());
 }
 
 // ---------------------------------------------------------------- events
@@ -255,6 +288,9 @@ void DeliverUiEvents(World& w) {
     Button* b = ButtonAt(w, Canvas::ScreenToCanvas(w, in.mousePosition()));
     s.pressed = b;
     s.pressedId = b ? b->gameObject().id() : 0;
+    s.pressFrame = w.frame();
+    s.pressOnButton = b != nullptr;
+    s.pressOnUi = OnUi(w, in.mousePosition());
   }
   if (in.GetMouseButtonUp(0)) {
     Button* b = ButtonAt(w, Canvas::ScreenToCanvas(w, in.mousePosition()));
@@ -265,14 +301,16 @@ void DeliverUiEvents(World& w) {
     if (same) b->Click();
   }
 
-  // Keys that press buttons, as a desktop player expects of the on-screen ones.
+  // Keys that press buttons, as a desktop player expects of the on-screen
+  // ones; a button behind a panel (the pause screen, an end panel) takes
+  // neither presses nor keys.
   bool anyKey = false;
   for (int k = 0; k < static_cast<int>(Key::Count); ++k) anyKey |= in.GetKeyDown(static_cast<Key>(k));
   if (anyKey) {
     std::vector<Button*> pressed;
     for (GameObject* o : w.Objects()) {
       Button* b = o->GetComponent<Button>();
-      if (!b || !b->isActiveAndEnabled()) continue;
+      if (!b || !b->isActiveAndEnabled() || b->shortcuts.empty() || UnderAPanel(w, *b)) continue;
       for (Key k : b->shortcuts)
         if (in.GetKeyDown(k)) {
           pressed.push_back(b);

@@ -18,6 +18,12 @@ class World;
 struct UiEventState {
   uint64_t pressedId = 0;  // object of the button the press went down on
   Button* pressed = nullptr;  // compared, never followed: the button may be gone
+  // Whether this frame's press went down on a button, as found before any
+  // click of the frame was delivered: a button that hides itself when
+  // clicked (pressed and let go in one frame) still owns its press.
+  int64_t pressFrame = -1;
+  bool pressOnButton = false;
+  bool pressOnUi = false;  // on a button or on a panel that stops presses
   std::vector<std::string> queued;  // object paths of queued clicks
   std::function<void(const std::string&)> clickWatcher;  // told of each queued click delivered
 };

@@ -30,8 +30,8 @@ void Swipe::Update() {
 
   // The pointer first, then the first touch: a touch that begins in the same
   // frame as a pointer press sets the start. A press that lands on a button
-  // is the button's: no tap, and no swipe starts from it.
-  if (in.GetMouseButtonDown(0) && !PressedOnButton(world())) {
+  // or a panel is the UI's: no tap, and no swipe starts from it.
+  if (in.GetMouseButtonDown(0) && !PressedOnUi(world())) {
     tap = true;
     startTouch = in.mousePosition();
     isDraging = true;
@@ -40,7 +40,7 @@ void Swipe::Update() {
   }
   if (in.touchCount() > 0) {
     const Touch& t = in.GetTouch(0);
-    if (t.phase == TouchPhase::Began && !OnButton(world(), t.position)) {
+    if (t.phase == TouchPhase::Began && !OnUi(world(), t.position)) {
       tap = true;
       startTouch = t.position;
       isDraging = true;

@@ -64,10 +64,10 @@ bool Foot::Aim(Quat& q) {
 
 // A fresh press with the ball at the foot starts the kick animation; the kick
 // itself comes at the animation's kick frame. A press on a button (the jump
-// button, say) is the button's, never a kick.
+// button, say) or on a panel (the pause screen) is the UI's, never a kick.
 void Foot::Update() {
   if (!world().input().GetMouseButtonDown(0) || !isReadytoShoot) return;
-  if (PressedOnButton(world())) return;
+  if (PressedOnUi(world())) return;
   if (PlanarDistance(transform().position(), ball->transform().position()) >= kReach) return;
   Quat q;
   if (!Aim(q)) return;
