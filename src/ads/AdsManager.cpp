@@ -143,6 +143,8 @@ void AdsManager::ShowInterstitial() {
   Log("Interstitial is not ready yet");
 }
 
+bool AdsManager::RewardBasedVideoReady() const { return rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded(); }
+
 void AdsManager::ShowRewardBasedVideo() {
   if (rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded()) {
     rewardBasedVideo->Show();

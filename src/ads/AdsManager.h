@@ -64,6 +64,9 @@ class AdsManager : public Component {
   void RequestBanner();
   void ShowInterstitial();
   void ShowRewardBasedVideo();
+  // Whether a rewarded video is loaded now, so that ShowRewardBasedVideo
+  // would show it (a video button tells the player when it would not).
+  bool RewardBasedVideoReady() const;
 
   // The persistent-singleton rule, run when the manager is created.
   void MakeSingleten();

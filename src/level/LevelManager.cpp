@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "core/Coins.h"
 #include "core/GameManager.h"
+#include "core/ShortNotice.h"
 #include "core/NumberLabel.h"
 #include "core/SceneNames.h"
 #include "core/Shown.h"
@@ -77,6 +78,7 @@ void LevelManager::Describe(ClassBuilder<LevelManager>& c) {
       .Field("PanelPause", &LevelManager::PanelPause).Required()
       .Field("TextPaused", &LevelManager::TextPaused).Required()
       .Field("TextResume", &LevelManager::TextResume).Required()
+      .Field("NoticeVideo", &LevelManager::NoticeVideo).Required()
       // Timer targets.
       .Method("GenerateCoin", &LevelManager::GenerateCoin)
       .Method("GenerateBlock", &LevelManager::GenerateBlock)

@@ -18,6 +18,7 @@
 namespace dd {
 
 class Foot;
+class ShortNotice;
 
 class LevelManager : public Component {
   DD_COMPONENT(LevelManager)
@@ -87,6 +88,8 @@ class LevelManager : public Component {
   GameObject* PanelPause = nullptr;
   Text* TextPaused = nullptr;
   Text* TextResume = nullptr;
+  // Tells the player that the second chance's video is not ready yet.
+  ShortNotice* NoticeVideo = nullptr;
 
   // ---- outcomes and in-run buttons (LevelManagerOutcomes.cpp)
   void Lose();

@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/NumberLabel.h"
 #include "core/SceneNames.h"
+#include "core/ShortNotice.h"
 #include "core/Shown.h"
 #include "core/SoundManager.h"
 #include "level/runner/Foot.h"
@@ -152,9 +153,16 @@ void LevelManager::winOnClick() {
   world().time().timeScale = 1.f;
 }
 
+// A video that is not ready yet is asked for again, and the player is told
+// so; the button stays on the panel for another try.
 void LevelManager::FreeGoldOnClick() {
   SoundManager::instance->PlaySound("Click");
+  const bool ready = AdsManager::instanceAD->RewardBasedVideoReady();
   AdsManager::instanceAD->ShowRewardBasedVideo();
+  if (!ready) {
+    GameManager& gm = *GameManager::instance;
+    NoticeVideo->Show(gm.GetText(Words::VideoNotReady), font[gm.LoadGame().isArabic ? 0 : 1]);
+  }
 }
 
 void LevelManager::RequestAds() { AdsManager::instanceAD->RequestInterstitial(); }

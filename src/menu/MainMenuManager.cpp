@@ -7,6 +7,7 @@
 #include "build_settings.h"
 #include "core/Coins.h"
 #include "core/GameManager.h"
+#include "core/ShortNotice.h"
 #include "core/NumberLabel.h"
 #include "core/SceneNames.h"
 #include "core/SoundManager.h"
@@ -32,6 +33,7 @@ void MainMenuManager::Describe(ClassBuilder<MainMenuManager>& c) {
       .Field("TextCoin", &MainMenuManager::TextCoin).Required()
       .Field("TextLanguage", &MainMenuManager::TextLanguage).Required()
       .Field("TextFreeGold", &MainMenuManager::TextFreeGold).Required()
+      .Field("NoticeVideo", &MainMenuManager::NoticeVideo).Required()
       .Field("font", &MainMenuManager::font).Required(2)
       .Field("LockLevel", &MainMenuManager::LockLevel)
       .Field("unloclLevel", &MainMenuManager::unloclLevel)
@@ -215,9 +217,16 @@ void MainMenuManager::HandleNotificationOpened(const NotificationOpenedResult&) 
 
 // ---------------------------------------------------------------- every frame
 
+// The Back key closes an open panel (the settings, the level list) first,
+// as its close button does, and quits only from the bare menu. The
+// leaderboard's own screen takes the key before this sees it.
 void MainMenuManager::Update() {
   TakeReward();
-  if (world().input().GetKeyDown(Key::Escape)) ExitGameOnClick();
+  if (!world().input().GetKeyDown(Key::Escape)) return;
+  if (SettingPanel->activeInHierarchy() || ScrollLevel->activeInHierarchy())
+    CloseSettingOnClick();
+  else
+    ExitGameOnClick();
 }
 
 // A paid-out video is worth 25 coins here; one payout, one grant.
@@ -299,9 +308,14 @@ void MainMenuManager::ChangeLanguageOnClick() {
   world().LoadScene(world().activeSceneName());
 }
 
+// A video that is not ready yet is asked for again, and the player is told
+// so; the button stays for another try.
 void MainMenuManager::FreeGoldOnClick() {
   SoundManager::instance->PlaySound("Click");
+  const bool ready = AdsManager::instanceAD->RewardBasedVideoReady();
   AdsManager::instanceAD->ShowRewardBasedVideo();
+  if (!ready)
+    NoticeVideo->Show(GameManager::instance->GetText(Words::VideoNotReady), font[Saved().isArabic ? 0 : 1]);
 }
 
 void MainMenuManager::ExitGameOnClick() {

@@ -24,6 +24,8 @@
 
 namespace dd {
 
+class ShortNotice;
+
 class MainMenuManager : public Component {
   DD_COMPONENT(MainMenuManager)
  public:
@@ -54,6 +56,8 @@ class MainMenuManager : public Component {
   std::string leaderboardCode;
   Image* imageMusic = nullptr;
   Image* imageSound = nullptr;
+  // Tells the player that the free-gold video is not ready yet.
+  ShortNotice* NoticeVideo = nullptr;
 
   MainMenuManager();
 

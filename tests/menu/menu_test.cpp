@@ -2,6 +2,7 @@
 // button, the switches, the language switch, the free coins and the Back key.
 #include <array>
 
+#include "core/ShortNotice.h"
 #include "menu_fixture.h"
 
 namespace dd::test {
@@ -262,6 +263,64 @@ TEST_F(MenuTest, TheBackKeyAndTheExitButtonQuit) {
   tw.input().KeyUp(Key::Escape);
   Click("Canvas/ButtonQuit");
   EXPECT_TRUE(tw.app().quitRequested);
+}
+
+// A video that is not ready (none loaded yet, or the network refused one)
+// is told to the player in the game's language for a few seconds; the button
+// stays, and once a video is in, the next press shows it with no notice.
+TEST_F(MenuTest, TheFreeGoldButtonSaysWhenTheVideoIsNotReady) {
+  struct Case {
+    bool arabic;
+    bool refused;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arabic ? "Arabic" : "English") + (c.refused ? ", load refused" : ", still loading"));
+    Open(TestRecord().coins(200).arabic(c.arabic));
+    if (c.refused) ads.rewarded().FailLoad("no fill");
+    const int shows = ads.rewardedShows();
+    Click("Canvas/ButtonFreeGold");
+    EXPECT_EQ(ads.rewardedShows(), shows);
+    ASSERT_TRUE(Shown(&menu->NoticeVideo->gameObject()));
+    EXPECT_EQ(menu->NoticeVideo->label->text, Text(Words::VideoNotReady));
+    EXPECT_EQ(menu->NoticeVideo->label->font, menu->font[c.arabic ? 0 : 1]);
+    EXPECT_TRUE(Shown(menu->ButtonFreeGold)) << "the button stays for another try";
+    Step(static_cast<int>(menu->NoticeVideo->seconds / kDt) + 2);
+    EXPECT_FALSE(Shown(&menu->NoticeVideo->gameObject())) << "gone by itself";
+
+    ads.rewarded().CompleteLoad();
+    Click("Canvas/ButtonFreeGold");
+    EXPECT_EQ(ads.rewardedShows(), shows + 1);
+    EXPECT_FALSE(Shown(&menu->NoticeVideo->gameObject()));
+  }
+}
+
+// With a panel open, Back closes it as its close button does and keeps the
+// menu; the next Back, from the bare menu, quits.
+TEST_F(MenuTest, TheBackKeyClosesAnOpenPanelFirst) {
+  struct Case {
+    const char* opener;
+    const char* panel;
+  } cases[] = {{"Canvas/ButtonSettings", "Canvas/SettingPanel"}, {"Canvas/ButtonLevels", "Canvas/ScrollLevel"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    tw.app().quitRequested = false;
+    Open(TestRecord().coins(200));
+    Click(c.opener);
+    ASSERT_TRUE(Shown(tw->FindByPath(c.panel)));
+    trace.Clear();
+    tw.input().KeyDown(Key::Escape);
+    Step();
+    EXPECT_FALSE(tw.app().quitRequested) << "the menu stays";
+    EXPECT_FALSE(Shown(tw->FindByPath(c.panel)));
+    EXPECT_EQ(trace.Count("Click"), 1) << "closed as by its close button";
+    EXPECT_TRUE(trace.scenes.empty());
+    tw.input().KeyUp(Key::Escape);
+    Step();
+    tw.input().KeyDown(Key::Escape);
+    Step();
+    EXPECT_TRUE(tw.app().quitRequested) << "from the bare menu, Back quits";
+    tw.input().KeyUp(Key::Escape);
+  }
 }
 
 }  // namespace

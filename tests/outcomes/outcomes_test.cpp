@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ShortNotice.h"
 #include "outcomes/outcomes_fixture.h"
 
 namespace dd::test {
@@ -198,6 +199,37 @@ TEST_F(SecondChanceTest, ByVideoTheRunAndTheRecordKeepWhatThePlayerHad) {
         EXPECT_EQ(lm->Coin, coins);
       }
     }
+  }
+}
+
+// The lose panel's video, when none is ready (the first second, or a
+// refused load), tells the player so in the game's language and stays on the
+// panel; the notice goes by itself, also in a paused run.
+TEST_F(SecondChanceTest, TheVideoButtonSaysWhenTheVideoIsNotReady) {
+  struct Case {
+    bool arabic;
+    bool refused;
+    bool paused;
+  } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arabic ? "Arabic" : "English") + (c.refused ? ", load refused" : ", still loading") +
+                 (c.paused ? ", paused" : ""));
+    Open("1", TestRecord().coins(20).arabic(c.arabic).text());
+    if (c.refused) network.rewarded().FailLoad("no fill");
+    if (c.paused) lm->PuseGameOnClick();
+    lm->Lose();
+    ASSERT_TRUE(Shown(lm->ButtonVideo));
+    const int shows = network.rewardedShows();
+    Click(kVideo);
+    EXPECT_EQ(network.rewardedShows(), shows);
+    GameObject& notice = lm->NoticeVideo->gameObject();
+    ASSERT_TRUE(Shown(&notice));
+    EXPECT_EQ(lm->NoticeVideo->label->text, Text(Words::VideoNotReady));
+    EXPECT_EQ(lm->NoticeVideo->label->font, lm->font[c.arabic ? 0 : 1]);
+    EXPECT_TRUE(Shown(lm->ButtonVideo)) << "the offer stays";
+    EXPECT_TRUE(Shown(lm->PanelLose));
+    tw.Run(lm->NoticeVideo->seconds + 0.1f);
+    EXPECT_FALSE(Shown(&notice)) << "gone by itself";
   }
 }
 
