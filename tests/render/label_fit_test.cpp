@@ -97,6 +97,15 @@ class LabelFitTest : public ::testing::TestWithParam<std::tuple<bool, Shape>> {
   }
   LevelManager& Level() { return *tw->FindWithTag("LevelManager")->GetComponent<LevelManager>(); }
 
+  // What of a plate lies inside its border: the "panel" art draws its
+  // inner line 14.5 to 17.5 of its 512 x 384 units in from each edge, and the
+  // plate stretches it to its own size.
+  static SDL_FRect WithinBorder(SDL_FRect plate, const Sprite* art) {
+    if (!art || art->name != "panel") return plate;
+    const float dx = plate.w * 17.5f / 512.f, dy = plate.h * 17.5f / 384.f;
+    return {plate.x + dx, plate.y + dy, plate.w - 2 * dx, plate.h - 2 * dy};
+  }
+
   // Draws the frame and checks every shown label of it; `stage` names it.
   void Check(const std::string& stage) {
     std::vector<DrawnQuad> quads;
@@ -143,8 +152,8 @@ class LabelFitTest : public ::testing::TestWithParam<std::tuple<bool, Shape>> {
         if (!image || !mr || !Shown(m) || !image->isActiveAndEnabled()) continue;
         const SDL_FRect plate = onScreen(*mr);
         if (HasPoint(plate, box.x + box.w / 2, box.y + box.h / 2))
-          EXPECT_TRUE(Inside(drawn->ink, plate)) << what << ": shows " << Show(drawn->ink) << " off its plate "
-                                                 << m->Path() << " " << Show(plate);
+          EXPECT_TRUE(Inside(drawn->ink, WithinBorder(plate, image->sprite)))
+              << what << ": shows " << Show(drawn->ink) << " off its plate " << m->Path() << " " << Show(plate);
         else
           EXPECT_FALSE(Meet(drawn->ink, plate)) << what << ": shows " << Show(drawn->ink) << " under "
                                                 << m->Path() << " " << Show(plate);
