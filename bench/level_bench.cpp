@@ -12,12 +12,20 @@
 //   level_us   one level frame, microseconds
 //   floor_us   the bare Box2D steps of that frame
 //   bodies     bodies in the bare world, on average
+//   bare_ratio level frame / a bare Box2D world built from scratch with the
+//              level's counts of bodies (static, dynamic), fixtures,
+//              sensors and bullets, stepped the same fixed steps in the same
+//              loop: what the level's own world costs against one that does
+//              only what Box2D must (the copy above holds the level's own
+//              shapes where they stand, so it cannot show that)
+//   scratch_us that world's steps of one frame
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "level_run.h"
 #include "platform/physics2d.h"
@@ -70,6 +78,17 @@ class BareWorld {
     }
   }
   int bodies() const { return world_.GetBodyCount(); }
+  float runSpeed() const { return runSpeed_; }
+  void Count(int& statics, int& dynamics, int& fixtures, int& sensors, int& bullets) const {
+    for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+      (b->GetType() == b2_dynamicBody ? dynamics : statics) += 1;
+      bullets += b->IsBullet();
+      for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        ++fixtures;
+        sensors += f->IsSensor();
+      }
+    }
+  }
 
  private:
   void AddBody(const Rigidbody2D& rb) {
@@ -148,24 +167,120 @@ class BareWorld {
   float accumulator_ = 0.f;
 };
 
+// What a world of the level's size costs when it is built for Box2D alone:
+// a ground, the level's other static bodies along it (as many as the level
+// has carry a sensor each, in the runner's way, as coins; the rest are pieces
+// of the ground), a runner and a round bullet ball kept at the level's
+// running speed, and the other dynamic bodies resting on the ground behind
+// them, each touching only the ground. The runner carries the fixtures and
+// sensors left over, as feet and a head would be.
+class ScratchWorld {
+ public:
+  struct Counts {
+    int staticBodies = 0, dynamicBodies = 0, fixtures = 0, sensors = 0, bullets = 0;
+  };
+  static Counts Of(World& level) {
+    Counts n;
+    BareWorld copy(level);
+    copy.Count(n.staticBodies, n.dynamicBodies, n.fixtures, n.sensors, n.bullets);
+    return n;
+  }
+
+  ScratchWorld(const Counts& n, float runSpeed) : world_(b2Vec2(0.f, -9.81f)), runSpeed_(runSpeed) {
+    world_.SetAllowSleeping(false);
+    world_.SetContinuousPhysics(true);
+    int fixtures = 0, sensors = 0;
+    b2BodyDef groundDef;
+    b2Body* ground = world_.CreateBody(&groundDef);
+    b2PolygonShape box;
+    box.SetAsBox(400.f, 1.f, b2Vec2(380.f, -1.f), 0.f);
+    ground->CreateFixture(&box, 0.f);
+    ++fixtures;
+    for (int i = 1; i < n.staticBodies; ++i) {
+      // Sensors (coins) in the runner's way, the other bodies pieces of ground.
+      const bool sensor = sensors < n.sensors;
+      b2BodyDef def;
+      def.position.Set(4.f * static_cast<float>(i), sensor ? 1.5f : -0.5f);
+      b2Body* b = world_.CreateBody(&def);
+      b2FixtureDef fd;
+      box.SetAsBox(sensor ? 0.3f : 2.f, sensor ? 0.3f : 0.5f);
+      fd.shape = &box;
+      fd.isSensor = sensor;
+      sensors += sensor;
+      b->CreateFixture(&fd);
+      ++fixtures;
+    }
+    for (int i = 0; i < n.dynamicBodies; ++i) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      const bool running = i <= n.bullets;  // the ball(s), then the runner
+      def.position.Set(running ? 3.f * static_cast<float>(i) : -3.f * static_cast<float>(i), 1.f);
+      def.bullet = i < n.bullets;
+      def.fixedRotation = i == n.bullets;  // the runner
+      b2Body* b = world_.CreateBody(&def);
+      b2CircleShape ball;
+      ball.m_radius = 0.35f;
+      box.SetAsBox(0.4f, 0.9f);
+      b2FixtureDef fd;
+      fd.shape = def.bullet ? static_cast<const b2Shape*>(&ball) : &box;
+      fd.density = 1.f;
+      fd.friction = 0.4f;
+      b->CreateFixture(&fd);
+      ++fixtures;
+      if (running) running_.push_back(b);
+      if (i == n.bullets) runner_ = b;
+    }
+    // The level's remaining fixtures and sensors on the runner, as feet and a head would be.
+    for (; runner_ && fixtures < n.fixtures; ++fixtures) {
+      b2FixtureDef fd;
+      b2PolygonShape part;
+      part.SetAsBox(0.3f, 0.2f, b2Vec2(0.f, fixtures % 2 ? -0.9f : 0.9f), 0.f);
+      fd.shape = &part;
+      fd.isSensor = sensors < n.sensors;
+      sensors += fd.isSensor;
+      runner_->CreateFixture(&fd);
+    }
+  }
+
+  void Frame(float dt) {
+    accumulator_ += dt;
+    while (accumulator_ + kClockSlack >= kFixedStep) {
+      accumulator_ -= kFixedStep;
+      for (b2Body* b : running_) b->SetLinearVelocity(b2Vec2(runSpeed_, b->GetLinearVelocity().y));
+      world_.Step(kFixedStep, kVelocityIterations, kPositionIterations);
+    }
+  }
+
+ private:
+  b2World world_;
+  b2Body* runner_ = nullptr;
+  std::vector<b2Body*> running_;
+  float runSpeed_;
+  float accumulator_ = 0.f;
+};
+
 enum class Report { Level, Floor };
 
 void LevelAgainstFloor(benchmark::State& state, Report report) {
   using Clock = std::chrono::steady_clock;
   bench::LevelRun level;
   auto bare = std::make_unique<BareWorld>(level.world());
-  double levelSeconds = 0.0, floorSeconds = 0.0;
+  auto scratch = std::make_unique<ScratchWorld>(ScratchWorld::Of(level.world()), bare->runSpeed());
+  double levelSeconds = 0.0, floorSeconds = 0.0, scratchSeconds = 0.0;
   int64_t frames = 0, bodies = 0;
   for (auto _ : state) {
     if (level.restartsNext() || level.frames() % kFramesPerSnapshot == 0) {
       if (level.restartsNext()) level.Restart();
       bare = std::make_unique<BareWorld>(level.world());
+      scratch = std::make_unique<ScratchWorld>(ScratchWorld::Of(level.world()), bare->runSpeed());
     }
     const auto t0 = Clock::now();
     level.Frame();
     const auto t1 = Clock::now();
     bare->Frame(bench::kFrame);
     const auto t2 = Clock::now();
+    scratch->Frame(bench::kFrame);
+    scratchSeconds += std::chrono::duration<double>(Clock::now() - t2).count();
     const double l = std::chrono::duration<double>(t1 - t0).count();
     const double f = std::chrono::duration<double>(t2 - t1).count();
     state.SetIterationTime(report == Report::Level ? l : f);
@@ -179,6 +294,8 @@ void LevelAgainstFloor(benchmark::State& state, Report report) {
   state.counters["level_us"] = 1e6 * levelSeconds / n;
   state.counters["floor_us"] = 1e6 * floorSeconds / n;
   state.counters["bodies"] = static_cast<double>(bodies) / n;
+  state.counters["bare_ratio"] = scratchSeconds > 0.0 ? levelSeconds / scratchSeconds : 0.0;
+  state.counters["scratch_us"] = 1e6 * scratchSeconds / n;
 }
 
 void BM_LevelFrame(benchmark::State& state) { LevelAgainstFloor(state, Report::Level); }

@@ -3,20 +3,29 @@
 // renderer the way the game asks for them (accelerated, paced to the
 // display), opens one font, draws one label and presents; then prints the
 // steady clock's reading at that moment, in nanoseconds, and quits.
-//   dd_bare_window FONT.ttf [WIDTHxHEIGHT]
+//   dd_bare_window FONT.ttf [WIDTHxHEIGHT [FRAMES]]
+// With FRAMES it is also the floor under a windowed frame: it goes on for
+// that many frames paced to 60 a second, each one opaque copy of a picture
+// the size of the window (each pixel drawn once, the least a frame that
+// changes all over can do) and a present, and prints on a second line the
+// median cost of a frame before its wait, in milliseconds.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: dd_bare_window FONT.ttf [WIDTHxHEIGHT]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: dd_bare_window FONT.ttf [WIDTHxHEIGHT [FRAMES]]\n");
     return 2;
   }
   int width = 1280, height = 720;
-  if (argc == 3 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) return 2;
+  if (argc >= 3 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) return 2;
+  const int frames = argc == 4 ? std::atoi(argv[3]) : 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "dd_bare_window: %s\n", SDL_GetError());
     return 1;
@@ -42,6 +51,32 @@ int main(int argc, char** argv) {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
   std::fflush(stdout);
+  if (frames > 0) {
+    SDL_Texture* screen =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!screen) return 1;
+    std::vector<Uint32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xff000000u | static_cast<Uint32>(i * 2654435761u >> 8);
+    SDL_UpdateTexture(screen, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
+    std::vector<double> costs;
+    const double period = 1.0 / 60.0;
+    for (int f = 0; f < frames; ++f) {
+      const auto start = std::chrono::steady_clock::now();
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      SDL_RenderCopy(renderer, screen, nullptr, nullptr);
+      SDL_RenderPresent(renderer);
+      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      costs.push_back(1000.0 * spent);
+      if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+    }
+    std::sort(costs.begin(), costs.end());
+    std::printf("%.3f\n", costs[costs.size() / 2]);
+    SDL_DestroyTexture(screen);
+  }
   if (texture) SDL_DestroyTexture(texture);
   if (label) SDL_FreeSurface(label);
   TTF_CloseFont(font);
