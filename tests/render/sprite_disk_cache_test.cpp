@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 const char* kSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
-    "<rect x=\"0\" y=\"0\" width=\"10\" height=\"5\" fill=\"#ff0000\"/>"
+    "<rect x=\"0\" y=\"0\" width=\"6\" height=\"5\" fill=\"#ff0000\"/>"
     "<circle cx=\"5\" cy=\"7\" r=\"2\" fill=\"#0000ff\"/></svg>";
 
 class SpriteDiskCacheTest : public ::testing::Test {
@@ -109,6 +109,26 @@ TEST_F(SpriteDiskCacheTest, TheKeptPixelsAreWhatIsDrawn) {
   std::vector<Uint32> expected = rasterised;
   expected.back() = green;
   EXPECT_EQ(Drawn(16, 16), expected);
+}
+
+TEST_F(SpriteDiskCacheTest, AKeptPictureKnowsItsSeeThroughPixelsAsARasterisedOneDoes) {
+  auto shapeOf = [&](bool mirrored) {
+    SdlSpriteCache cache(screen.renderer());
+    const SdlSpriteCache::Picture p = cache.Get(sprite, 40, 30, mirrored);
+    return std::vector<int>{p.texture != nullptr, p.seeThrough, p.opaqueTop, p.opaqueBottom,
+                            p.ink.x, p.ink.y, p.ink.w, p.ink.h};
+  };
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    SpriteDiskCache::SetFolder("");
+    const std::vector<int> looked = shapeOf(mirrored);
+    ASSERT_EQ(looked[0], 1);
+    EXPECT_EQ(looked[1], 1);  // see-through around the circle
+    EXPECT_LT(looked[6], 40);  // the ink leaves a margin beside the picture
+    SpriteDiskCache::SetFolder(folder);
+    EXPECT_EQ(shapeOf(mirrored), looked);  // made and kept
+    EXPECT_EQ(shapeOf(mirrored), looked);  // read back
+  }
 }
 
 TEST_F(SpriteDiskCacheTest, ADamagedEntryIsRasterisedAgainAndRewritten) {

@@ -218,7 +218,9 @@ SDL_Surface* InTargetOrder(SDL_Surface* surface) {
 }
 }  // namespace
 
-SDL_Surface* SdlSpriteCache::Rasterise(const std::string& path, int w, int h, bool svg) {
+SDL_Surface* SdlSpriteCache::Rasterise(const std::string& path, int w, int h, bool svg, SpriteShape& shape,
+                                       bool& known) {
+  known = false;
   if (!svg) {
     const SdlImage* image = SdlImage::Get();
     return image ? InTargetOrder(image->Load(path.c_str())) : nullptr;  // else SDL_GetError() says why
@@ -233,7 +235,10 @@ SDL_Surface* SdlSpriteCache::Rasterise(const std::string& path, int w, int h, bo
   }
   const std::string sized = StretchedSvg(*text, w, h);
   // Rasterised on an earlier run: SDL_image need not even be opened.
-  if (SDL_Surface* kept = SpriteDiskCache::Load(path, sized)) return kept;
+  if (SDL_Surface* kept = SpriteDiskCache::Load(path, sized, &shape)) {
+    known = true;
+    return kept;
+  }
   const SdlImage* image = SdlImage::Get();
   if (!image) return nullptr;
   SDL_Surface* surface = nullptr;
@@ -241,18 +246,35 @@ SDL_Surface* SdlSpriteCache::Rasterise(const std::string& path, int w, int h, bo
     surface = InTargetOrder(image->LoadSizedSVG_RW(rw, 0, 0));
     SDL_RWclose(rw);
   }
-  if (surface) SpriteDiskCache::Store(path, sized, surface);
+  if (surface && !SpriteDiskCache::folder().empty()) {
+    Picture p;
+    FindOpaqueRows(surface, p);
+    shape = SpriteShape{p.seeThrough, p.opaqueTop, p.opaqueBottom, p.ink};
+    known = true;
+    SpriteDiskCache::Store(path, sized, surface, shape);
+  }
   return surface;
 }
 
 SdlSpriteCache::Picture SdlSpriteCache::Load(const std::string& path, int w, int h, bool svg, bool mirrored,
                                              const SDL_Color* tint) {
-  SDL_Surface* surface = Rasterise(path, w, h, svg);
+  SpriteShape shape;
+  bool known = false;
+  SDL_Surface* surface = Rasterise(path, w, h, svg, shape, known);
   Picture p;
   if (surface) {
     if (mirrored) Mirror(surface);
     if (tint) Tint(surface, *tint);
-    FindOpaqueRows(surface, p);
+    if (known && !tint) {
+      // Mirroring moves the ink across and leaves the rows as they were.
+      p.seeThrough = shape.seeThrough;
+      p.opaqueTop = shape.opaqueTop;
+      p.opaqueBottom = shape.opaqueBottom;
+      p.ink = shape.ink;
+      if (mirrored && p.ink.w > 0) p.ink.x = surface->w - p.ink.x - p.ink.w;
+    } else {
+      FindOpaqueRows(surface, p);
+    }
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     p.width = surface->w;
     p.height = surface->h;

@@ -14,6 +14,8 @@
 #include <string>
 #include <tuple>
 
+#include "engine/render/sprite_disk_cache.h"
+
 namespace dd {
 
 struct Sprite;
@@ -76,7 +78,8 @@ class SdlSpriteCache {
   using Key = std::tuple<std::string, bool, int, int>;  // path, mirrored, size
   Entry* Find(const Sprite& sprite, int pixelWidth, int pixelHeight, bool mirrored);
   Picture Load(const std::string& path, int w, int h, bool svg, bool mirrored, const SDL_Color* tint = nullptr);
-  SDL_Surface* Rasterise(const std::string& path, int w, int h, bool svg);
+  // The picture, and in `shape` its see-through pixels once known (`known`).
+  SDL_Surface* Rasterise(const std::string& path, int w, int h, bool svg, SpriteShape& shape, bool& known);
   const std::string* SvgText(const std::string& path);
 
   SDL_Renderer* renderer_;

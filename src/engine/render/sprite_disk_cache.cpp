@@ -15,14 +15,37 @@
 namespace dd {
 namespace {
 
-constexpr char kMagic[8] = {'D', 'D', 'S', 'P', 'R', 'T', '0', '1'};
+constexpr char kMagic[8] = {'D', 'D', 'S', 'P', 'R', 'T', '0', '2'};
 constexpr uint32_t kMaxSide = 4096;
 
 struct Header {
   char magic[8];
   uint64_t key;  // the text's hash, again: a renamed entry is not taken for another
   uint32_t width, height;
+  int32_t seeThrough, opaqueTop, opaqueBottom;
+  int32_t inkX, inkY, inkW, inkH;
 };
+
+// Within the picture, or no entry of ours.
+bool Sound(const Header& h) {
+  const int32_t w = static_cast<int32_t>(h.width), hh = static_cast<int32_t>(h.height);
+  return (h.seeThrough == 0 || h.seeThrough == 1) && h.opaqueTop >= 0 && h.opaqueTop <= h.opaqueBottom &&
+         h.opaqueBottom <= hh && h.inkX >= 0 && h.inkY >= 0 && h.inkW >= 0 && h.inkH >= 0 && h.inkX + h.inkW <= w &&
+         h.inkY + h.inkH <= hh;
+}
+
+// A surface whose pixels are not cleared first: they are all read in at once.
+SDL_Surface* Uncleared(int w, int h) {
+  void* pixels = SDL_malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  if (!pixels) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    SDL_free(pixels);
+    return nullptr;
+  }
+  s->flags &= ~static_cast<Uint32>(SDL_PREALLOC);  // SDL_FreeSurface frees the pixels with it
+  return s;
+}
 
 std::string& Folder() {
   static std::string folder;
@@ -67,7 +90,7 @@ std::string SpriteDiskCache::PathOf(const std::string& name, const std::string& 
   return (std::filesystem::path(Folder()) / (Stem(name) + "-" + key + ".argb")).string();
 }
 
-SDL_Surface* SpriteDiskCache::Load(const std::string& name, const std::string& text) {
+SDL_Surface* SpriteDiskCache::Load(const std::string& name, const std::string& text, SpriteShape* shape) {
   const std::string path = PathOf(name, text);
   if (path.empty()) return nullptr;
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -75,15 +98,13 @@ SDL_Surface* SpriteDiskCache::Load(const std::string& name, const std::string& t
   SDL_Surface* s = nullptr;
   Header h{};
   if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-      h.key == Hash(text) && h.width >= 1 && h.height >= 1 && h.width <= kMaxSide && h.height <= kMaxSide) {
-    s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
-                                       SDL_PIXELFORMAT_ARGB8888);
-    const size_t row = static_cast<size_t>(h.width) * 4;
-    for (int y = 0; s && y < s->h; ++y) {
-      if (std::fread(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, row, 1, f) != 1) {
-        SDL_FreeSurface(s);
-        s = nullptr;
-      }
+      h.key == Hash(text) && h.width >= 1 && h.height >= 1 && h.width <= kMaxSide && h.height <= kMaxSide &&
+      Sound(h)) {
+    s = Uncleared(static_cast<int>(h.width), static_cast<int>(h.height));
+    // The rows lie end to end in the surface as in the file.
+    if (s && std::fread(s->pixels, static_cast<size_t>(h.width) * 4, h.height, f) != h.height) {
+      SDL_FreeSurface(s);
+      s = nullptr;
     }
     // Anything after the pixels is no entry of ours.
     if (s && std::fgetc(f) != EOF) {
@@ -92,10 +113,17 @@ SDL_Surface* SpriteDiskCache::Load(const std::string& name, const std::string& t
     }
   }
   std::fclose(f);
+  if (s && shape) {
+    shape->seeThrough = h.seeThrough != 0;
+    shape->opaqueTop = h.opaqueTop;
+    shape->opaqueBottom = h.opaqueBottom;
+    shape->ink = SDL_Rect{h.inkX, h.inkY, h.inkW, h.inkH};
+  }
   return s;
 }
 
-void SpriteDiskCache::Store(const std::string& name, const std::string& text, SDL_Surface* picture) {
+void SpriteDiskCache::Store(const std::string& name, const std::string& text, SDL_Surface* picture,
+                            const SpriteShape& shape) {
   const std::string path = PathOf(name, text);
   if (path.empty() || WriteFailed() || !picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   std::error_code ec;
@@ -108,6 +136,13 @@ void SpriteDiskCache::Store(const std::string& name, const std::string& text, SD
   h.key = Hash(text);
   h.width = static_cast<uint32_t>(picture->w);
   h.height = static_cast<uint32_t>(picture->h);
+  h.seeThrough = shape.seeThrough;
+  h.opaqueTop = shape.opaqueTop;
+  h.opaqueBottom = shape.opaqueBottom;
+  h.inkX = shape.ink.x;
+  h.inkY = shape.ink.y;
+  h.inkW = shape.ink.w;
+  h.inkH = shape.ink.h;
   ok = ok && std::fwrite(&h, sizeof h, 1, f) == 1;
   const size_t row = static_cast<size_t>(picture->w) * 4;
   for (int y = 0; ok && y < picture->h; ++y)

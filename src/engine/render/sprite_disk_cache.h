@@ -13,6 +13,14 @@
 
 namespace dd {
 
+// What the drawer needs to know of a picture's see-through pixels, kept
+// with it so that a picture read back need not be looked through again.
+struct SpriteShape {
+  bool seeThrough = false;
+  int opaqueTop = 0, opaqueBottom = 0;  // rows opaque all across
+  SDL_Rect ink{0, 0, 0, 0};             // around every pixel not wholly see-through
+};
+
 class SpriteDiskCache {
  public:
   // Where entries live from now on; created when first written. Empty: none.
@@ -21,11 +29,12 @@ class SpriteDiskCache {
 
   // The ARGB8888 picture kept for `name` (the sprite's file, for people
   // reading the folder) rasterised from `text`; nullptr when there is none
-  // or it is damaged. The caller frees it.
-  static SDL_Surface* Load(const std::string& name, const std::string& text);
-  // Keeps an ARGB8888 picture for the next run; a folder that cannot be
-  // written is said once in the log and then left alone.
-  static void Store(const std::string& name, const std::string& text, SDL_Surface* picture);
+  // or it is damaged. The caller frees it. `shape` gets what was kept of it.
+  static SDL_Surface* Load(const std::string& name, const std::string& text, SpriteShape* shape = nullptr);
+  // Keeps an ARGB8888 picture and its shape for the next run; a folder that
+  // cannot be written is said once in the log and then left alone.
+  static void Store(const std::string& name, const std::string& text, SDL_Surface* picture,
+                    const SpriteShape& shape = SpriteShape{});
 
   // The entry's file for `name` and `text` (empty without a folder).
   static std::string PathOf(const std::string& name, const std::string& text);
