@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -160,6 +162,32 @@ TEST_F(SpriteDiskCacheTest, AFolderThatCannotBeWrittenIsSaidOnceAndTheArtStillDr
   EXPECT_EQ(Drawn(12, 12).size(), 144u);
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0].find("cannot keep rasterised sprites"), std::string::npos) << logged[0];
+}
+
+TEST_F(SpriteDiskCacheTest, TheFolderIsKeptSmallByLettingTheEntriesUsedLongestAgoGo) {
+  // Three sizes of the picture, the first read back last: the two others
+  // were used longer ago, the older of them first to go.
+  Drawn(30, 30);
+  Drawn(20, 20);
+  Drawn(10, 10);
+  ASSERT_EQ(Entries().size(), 3u);
+  std::vector<fs::path> bySize = Entries();
+  std::sort(bySize.begin(), bySize.end(), [](const fs::path& a, const fs::path& b) {
+    return fs::file_size(a) > fs::file_size(b);
+  });
+  const auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(bySize[0], now - std::chrono::hours(3));  // 30x30
+  fs::last_write_time(bySize[1], now - std::chrono::hours(2));  // 20x20
+  fs::last_write_time(bySize[2], now - std::chrono::hours(1));  // 10x10
+  Drawn(30, 30);                               // read back: used now
+  dir.Write("cache/sprites/notes.txt", "not ours");
+  SpriteDiskCache::Trim(fs::file_size(bySize[0]) + fs::file_size(bySize[2]));
+  EXPECT_TRUE(fs::exists(bySize[0]));
+  EXPECT_FALSE(fs::exists(bySize[1]));
+  EXPECT_TRUE(fs::exists(bySize[2]));
+  EXPECT_TRUE(fs::exists(folder + "/notes.txt"));
+  SpriteDiskCache::Trim(0);
+  EXPECT_EQ(Entries().size(), 1u) << "only the file that is not an entry is left";
 }
 
 TEST_F(SpriteDiskCacheTest, WithoutAFolderNothingIsKept) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -57,6 +58,13 @@ bool& WriteFailed() {
   return failed;
 }
 
+bool& Trimmed() {
+  static bool trimmed = false;
+  return trimmed;
+}
+
+bool IsEntry(const std::filesystem::path& p) { return p.extension() == ".argb"; }
+
 // FNV-1a, 64 bits.
 uint64_t Hash(const std::string& text) {
   uint64_t h = 1469598103934665603ull;
@@ -79,6 +87,35 @@ std::string Stem(const std::string& name) {
 void SpriteDiskCache::SetFolder(const std::string& folder) {
   Folder() = folder;
   WriteFailed() = false;
+  Trimmed() = false;
+}
+
+void SpriteDiskCache::Trim(uintmax_t maxBytes) {
+  namespace fs = std::filesystem;
+  if (Folder().empty()) return;
+  struct Kept {
+    fs::file_time_type used;
+    uintmax_t bytes;
+    fs::path path;
+  };
+  std::vector<Kept> kept;
+  uintmax_t total = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(Folder(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsEntry(it->path())) continue;
+    std::error_code e;
+    const uintmax_t bytes = it->file_size(e);
+    const fs::file_time_type used = it->last_write_time(e);
+    if (e) continue;
+    kept.push_back({used, bytes, it->path()});
+    total += bytes;
+  }
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+  for (const Kept& k : kept) {
+    if (total <= maxBytes) break;
+    std::error_code e;
+    if (fs::remove(k.path, e)) total -= k.bytes;
+  }
 }
 
 const std::string& SpriteDiskCache::folder() { return Folder(); }
@@ -113,6 +150,11 @@ SDL_Surface* SpriteDiskCache::Load(const std::string& name, const std::string& t
     }
   }
   std::fclose(f);
+  if (s) {
+    // Used now: the last to go when the folder is trimmed.
+    std::error_code ec;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+  }
   if (s && shape) {
     shape->seeThrough = h.seeThrough != 0;
     shape->opaqueTop = h.opaqueTop;
@@ -128,6 +170,10 @@ void SpriteDiskCache::Store(const std::string& name, const std::string& text, SD
   if (path.empty() || WriteFailed() || !picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   std::error_code ec;
   std::filesystem::create_directories(Folder(), ec);
+  if (!Trimmed()) {
+    Trimmed() = true;
+    Trim(kMaxBytes);
+  }
   const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   bool ok = f != nullptr;

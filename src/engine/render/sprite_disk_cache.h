@@ -5,10 +5,13 @@
 // size it is drawn at, so an edited file or another size is a new entry and
 // the SVG stays the source. Entries are written whole under a temporary name
 // and then renamed; a damaged or foreign entry reads as missing and is made
-// again. Without a folder (headless runs, tests) nothing is kept.
+// again. Each window size makes entries of its own, so the folder is kept
+// under kMaxBytes: before the first entry a run writes, the entries used
+// longest ago go. Without a folder (headless runs, tests) nothing is kept.
 // Main thread only.
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 namespace dd {
@@ -35,6 +38,11 @@ class SpriteDiskCache {
   // cannot be written is said once in the log and then left alone.
   static void Store(const std::string& name, const std::string& text, SDL_Surface* picture,
                     const SpriteShape& shape = SpriteShape{});
+
+  static constexpr uintmax_t kMaxBytes = 96u << 20;
+  // Takes out the entries used longest ago until the folder holds at most
+  // `maxBytes` of them; files of others are left alone.
+  static void Trim(uintmax_t maxBytes);
 
   // The entry's file for `name` and `text` (empty without a folder).
   static std::string PathOf(const std::string& name, const std::string& text);
