@@ -2,6 +2,7 @@
 
 #include "core/Shown.h"
 #include "level/runner/Ball.h"
+#include "level/hud/BallMarker.h"
 #include "level/runner/CameraFollow.h"
 #include "level/hazards/Debris.h"
 #include "level/hazards/DestructibleWall.h"
@@ -27,7 +28,7 @@ namespace dd {
 // The folder's component classes, each named once: described and registered from here.
 #define LEVEL_COMPONENTS(X) X(LevelManager) X(Player) X(Foot) X(Ball) X(Head) X(FireBall) X(CameraFollow) \
   X(EndPanelStrip) X(Swipe) X(Waterfall) X(Hazard) X(barrelFire) X(DestructibleWall) X(Enemy) X(WorldCreator) \
-  X(HazardSpot) X(LandingMark) X(Debris) X(PriceLabel)
+  X(HazardSpot) X(LandingMark) X(Debris) X(PriceLabel) X(BallMarker)
 LEVEL_COMPONENTS(DD_EMIT_LISTED)
 
 void RegisterLevelComponents() { LEVEL_COMPONENTS(DD_ADD_LISTED) }

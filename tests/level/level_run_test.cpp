@@ -77,7 +77,7 @@ TEST_F(DribbleLevelRunTest, TheAutoplayWinsLevelOneAndGoesOnToLevelTwo) {
 // A tap up and a little left of the foot kicks the ball up and back; the
 // runner runs on and the ball is left behind.
 TEST_F(DribbleLevelRunTest, ABallKickedUpAndBackIsLostOnDistance) {
-  dir.Write("kick.txt", "30 tap 400 60\n");
+  dir.Write("kick.txt", "30 tap 230 60\n");  // the runner stands a fifth of the way across
   const Json s = Run("--frames 700 --input " + dir.path() + "/kick.txt");
   ASSERT_TRUE(s.is_object());
   EXPECT_EQ(s["level"]["PanelLose"], true);
