@@ -8,6 +8,7 @@
 #include "core/SceneNames.h"
 #include "core/Shown.h"
 #include "level/hazards/Hazard.h"
+#include "level/runner/CameraFollow.h"
 #include "level/runner/Foot.h"
 #include "level/LevelManager.h"
 #include "level/runner/Player.h"
@@ -985,7 +986,7 @@ Vec3 AutoPlayer::KickedAlong(Vec3 from, Vec3 dir, float untilKick) const {
 Vec3 AutoPlayer::KickedAlong(const Aiming& aiming, Vec3 from, Vec3 dir, float untilKick) const {
   if (!aiming.camera) return dir;
   const float reach = TapReach(*aiming.camera, aiming.start, from, dir);
-  const Vec3 aim{dir.x * reach + RunSpeed() * untilKick, dir.y * reach, 0.f};
+  const Vec3 aim{dir.x * reach + aiming.catchUp + RunSpeed() * untilKick, dir.y * reach, 0.f};
   const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y);
   return length > 0.f ? Vec3{aim.x / length, aim.y / length, 0.f} : dir;
 }
@@ -993,7 +994,13 @@ Vec3 AutoPlayer::KickedAlong(const Aiming& aiming, Vec3 from, Vec3 dir, float un
 AutoPlayer::Aiming AutoPlayer::AimingFrom(Vec3 from) const {
   Aiming aiming;
   aiming.camera = Camera::main(world());
-  if (aiming.camera) aiming.start = aiming.camera->WorldToScreenPoint(from);
+  if (!aiming.camera) return aiming;
+  aiming.start = aiming.camera->WorldToScreenPoint(from);
+  // The view stands where it followed him to at the end of the last frame;
+  // at the end of this one it stands its lead ahead of where he is now.
+  if (const auto* follow = aiming.camera->gameObject().GetComponent<CameraFollow>(); follow && follow->target)
+    aiming.catchUp = follow->target->transform().position().x + follow->Lead() -
+                     aiming.camera->transform().position().x;
   return aiming;
 }
 

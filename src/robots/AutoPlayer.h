@@ -93,6 +93,10 @@ class AutoPlayer : public Component {
   struct Aiming {
     const Camera* camera = nullptr;
     Vec3 start;  // the place, on the screen
+    // How far the view moves on before the kick, besides the run: it has not
+    // yet followed him over this frame's steps when the autoplay looks, and
+    // the kick reads it after it has.
+    float catchUp = 0.f;
   };
   Aiming AimingFrom(Vec3 from) const;
   Lob LobOver(const Threat& threat, const Aiming& aiming, Vec3 from, Vec2 v0, float degrees, float down,

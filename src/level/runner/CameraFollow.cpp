@@ -32,8 +32,7 @@ float CameraFollow::ViewWidth() const {
   return 2.f * camera->orthographicSize * static_cast<float>(screen.width) / static_cast<float>(screen.height);
 }
 
-// How far the view's centre is ahead of the target.
-float CameraFollow::Lead() {
+float CameraFollow::Lead() const {
   const float width = ViewWidth();
   if (across <= 0.f || width <= 0.f) return offset.x;
   return width * (0.5f - across);

@@ -38,6 +38,10 @@ class CameraFollow : public Component {
 
   // How many times the scene's own view the camera now shows (1 or more).
   float zoom() const { return zoom_; }
+  // How far the view's centre stands ahead of the target after its next
+  // move, for the screen's current shape: the camera's x is the target's
+  // plus this at the end of every frame.
+  float Lead() const;
 
  protected:
   void Start() override;
@@ -52,7 +56,6 @@ class CameraFollow : public Component {
   };
   void Follow();
   void Fit();
-  float Lead();
   float ViewWidth() const;
   std::vector<Hung> hung_;
   float baseSize_ = 0.f;
