@@ -141,6 +141,7 @@ void AutoPlayer::Update() {
   if (dt <= 0.f) return;  // paused
   kickCooldown_ -= dt;
   kickPending_ -= dt;
+  WatchDribble();
   if (lobPending_) SteerLob();
 
   // The ground's top, read while he stands on it (not on a block).
@@ -576,6 +577,55 @@ void AutoPlayer::SteerLob() {
   world().input().Ask({InputEvent::Kind::PointerMove, Key::Escape, 0, lastTap_});
 }
 
+// The dribble as he feels it, frame by frame while the ball rolls at his
+// foot: how fast it slows between two touches of the foot, and how far
+// ahead of the foot and how hard a touch pushes it on. A ball in the air or
+// away from him starts the watch afresh.
+void AutoPlayer::WatchDribble() {
+  const GameObject& ball = *player_->Ball;
+  const Rigidbody2D* body = ball.GetComponent<Rigidbody2D>();
+  const float gap = ball.transform().position().x - foot_->transform().position().x;
+  const bool dribbled = body && ball.CompareTag("ReadyBall") && player_->isJumb &&
+                        PlanarDistance(foot_->transform().position(), ball.transform().position()) < Foot::kReach;
+  if (!dribbled) {
+    dribble_ = Dribble{};
+    return;
+  }
+  const float v = body->velocity().x;
+  if (dribble_.watching) {
+    if (v < dribble_.lastSpeed) {
+      dribble_.slowing = dribble_.lastSpeed - v;
+    } else if (v > dribble_.lastSpeed) {
+      dribble_.push = v - dribble_.lastSpeed + dribble_.slowing;
+      dribble_.touchGap = dribble_.lastGap;
+      dribble_.pushed = true;
+    }
+  }
+  dribble_.watching = true;
+  dribble_.lastSpeed = v;
+  dribble_.lastGap = gap;
+}
+
+// The dribbled ball's speed `seconds` from now, going at `now`: it slows as
+// it has, and the foot pushes it on each time it comes back to the gap the
+// last touch came at. Before any touch has been felt, as it goes now.
+float AutoPlayer::DribbledSpeedAt(float seconds, float now) const {
+  if (!dribble_.pushed) return now;
+  const float frame = world().time().deltaTime > 0.f ? world().time().deltaTime : 1.f / 60.f;
+  const float vr = RunSpeed();
+  float v = now, gap = dribble_.lastGap;
+  for (float t = frame; t <= seconds + 0.5f * frame; t += frame) {
+    gap += (v - vr) * frame;
+    if (gap <= dribble_.touchGap) {
+      v += dribble_.push - dribble_.slowing;
+      gap = dribble_.touchGap;
+    } else {
+      v -= dribble_.slowing;
+    }
+  }
+  return v;
+}
+
 // The coins high over the track ahead of `from`, those he does not run
 // through himself. Which objects are coins, and their colliders, are listed
 // again only when the world's layout changes; whether each is still there
@@ -610,10 +660,11 @@ bool AutoPlayer::BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, 
   BallPath path = PicturePath(from, untilKick);
   path.SetCoins(std::move(coins));
   // A lob's landing hangs on the ball's own speed at the kick, which the
-  // dribble's pushes swing about his: read as it is now, and again while
-  // the aim is steered.
+  // dribble's pushes swing about his: pictured as the dribble goes until
+  // then, and read again while the aim is steered.
   const Rigidbody2D* body = player_->Ball->GetComponent<Rigidbody2D>();
-  const Vec2 v0 = body ? body->velocity() : Vec2{RunSpeed(), 0.f};
+  const Vec2 now = body ? body->velocity() : Vec2{RunSpeed(), 0.f};
+  const Vec2 v0{DribbledSpeedAt(untilKick, now.x), now.y};
   bool found = false;
   for (float degrees = kLobFlattest; degrees <= kLobSteepest + 1e-3f; degrees += 2.f) {
     const Vec3 d{std::cos(degrees * kDegrees), std::sin(degrees * kDegrees), 0.f};

@@ -113,6 +113,8 @@ class AutoPlayer : public Component {
   bool BestLob(Vec3 from, float untilKick, bool coinsOnly, Vec3& dir, BallPath::Outcome& best,
                int atLeast = 0) const;
   std::vector<BallPath::Coin> CoinsOverHim(Vec3 from) const;
+  void WatchDribble();
+  float DribbledSpeedAt(float seconds, float now) const;
   bool ClearFor(float seconds) const;
   void WatchSpawns();
   void BuyPowerUps();
@@ -214,6 +216,15 @@ class AutoPlayer : public Component {
   bool lobPending_ = false;  // a lob at coins is tapped and its kick not yet come
   float lobAt_ = 0.f;        // when it comes, level time
   float coinLookAt_ = 0.f;   // level time of the next look for a lob at coins
+  // The dribble as last felt (WatchDribble): the ball's speed and its gap
+  // ahead of the foot in the last frame, what it loses a frame between
+  // touches, and a touch's push and the gap it came at.
+  struct Dribble {
+    bool watching = false, pushed = false;
+    float lastSpeed = 0.f, lastGap = 0.f;
+    float slowing = 0.f, push = 0.f, touchGap = 0.f;
+  };
+  Dribble dribble_;
   // Whether the ball is at his foot, and the frame that was asked in.
   mutable bool atFoot_ = false;
   mutable int64_t atFootFrame_ = -1;

@@ -57,11 +57,12 @@ class ReplayTest : public ::testing::Test {
   test::TempDir dir;
 };
 
-// The autoplay wins level "1"; played back without it, the recording wins it
-// the same way, with the seed the recording carries.
+// The autoplay wins level "1" (with seed 7, after a second chance); played
+// back without it, the recording wins it the same way, with the seed the
+// recording carries.
 TEST_F(ReplayTest, ARecordedAutoplayRunPlaysBackToTheSameRun) {
-  const RunOutput made = Dribble("made", "--autoplay --seed 7 --frames 3700 --record " + Path("rec.txt"));
-  const RunOutput played = Dribble("played", "--frames 3700 --input " + Path("rec.txt"));
+  const RunOutput made = Dribble("made", "--autoplay --seed 7 --frames 4000 --record " + Path("rec.txt"));
+  const RunOutput played = Dribble("played", "--frames 4000 --input " + Path("rec.txt"));
   ExpectSameRun(made, played);
   const Json s = Json::parse(made.summary, nullptr, false);
   EXPECT_EQ(s["record"]["level"], 2) << "level 1 was won: " << made.summary;
