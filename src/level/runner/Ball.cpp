@@ -12,7 +12,7 @@ namespace dd {
 namespace {
 constexpr Vec2 kEnemyBlast{190000.f, 600.f};
 constexpr float kEnemyRemoval = 0.2f;
-constexpr Vec2 kCoinFling{75.f, 450.f};  // the ball flings a coin lower than the runner does
+constexpr Vec2 kBallCoinFling{75.f, 450.f};  // the ball flings a coin lower than the runner does
 }  // namespace
 
 void Ball::Describe(ClassBuilder<Ball>& c) {
@@ -55,7 +55,7 @@ void Ball::BlastEnemy(GameObject& enemy, Rigidbody2D* enemyBody) {
 
 void Ball::OnTriggerEnter2D(Collider2D& other) {
   GameObject& o = other.gameObject();
-  if (o.CompareTag("Coin")) TakeCoin(o, kCoinFling, *levelManager);
+  if (o.CompareTag("Coin")) TakeCoin(o, kBallCoinFling, *levelManager);
 }
 
 }  // namespace dd
