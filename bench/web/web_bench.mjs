@@ -1,7 +1,12 @@
 // The browser build's figures, in Debian's headless Chromium against the
 // site served on 127.0.0.1: first frame after the page load, a headless
 // level frame's cost, the drawn frame rate of level 1. Prints one JSON line.
-// Environment as tests/web/browser_test.mjs: DD_SITE, DD_NODE_MODULES.
+// The level frame is taken as scripts/bench takes the native one: the slope
+// between a short and a long headless autoplay run of level 1 on a trained
+// record (seed 1), runs taken in turn, medians; in the page the time of a run
+// is from its first frame to its end.
+// Environment as tests/web/browser_test.mjs: DD_SITE, DD_NODE_MODULES;
+// DD_RUNS (pairs of runs, default 5).
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,7 +14,9 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 
 const { chromium } = createRequire(path.join(process.env.DD_NODE_MODULES, 'x.js'))('playwright-core');
-const frames = Number(process.env.DD_FRAMES || 3000);
+const runs = Number(process.env.DD_RUNS || 5);
+const SHORT = 2000;
+const LONG = 20000;
 const TRAINED = JSON.stringify({ HighScore: 0, coinCount: 0, isMusic: true, isSound: true, isFirstTime: false,
   isArabic: false, level: 1 });
 
@@ -41,11 +48,20 @@ try {
       tx.oncomplete = () => { open.result.close(); resolve(); };
     };
   }), TRAINED);
-  const headless = await run(`scene=1&headless&autoplay&seed=7&frames=${frames}`);
+  const short = [];
+  const long = [];
+  const took = (s) => s.endedAt - s.firstFrameAt;
+  for (let i = 0; i < runs; i++) {
+    short.push(took(await run(`scene=1&headless&autoplay&seed=1&frames=${SHORT}`)));
+    long.push(took(await run(`scene=1&headless&autoplay&seed=1&frames=${LONG}`)));
+  }
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   const drawn = await run('scene=1&autoplay&seed=7&frames=600');
   console.log(JSON.stringify({
     firstFrameMs: first.firstFrameAt,
-    headlessFrameMs: (headless.endedAt - headless.firstFrameAt) / (frames - 1),
+    headlessFrameMs: (median(long) - median(short)) / (LONG - SHORT),
+    shortRunMs: median(short),
+    longRunMs: median(long),
     drawnFps: (599 * 1000) / (drawn.endedAt - drawn.firstFrameAt),
     webgl: first.webgl,
   }));

@@ -43,6 +43,17 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${json_root})
 add_library(Threads::Threads INTERFACE IMPORTED)
 add_compile_definitions(DD_STB_VORBIS=1)
-# The game catches its own errors (a broken scene file, bad JSON).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game catches its own errors (a broken scene file, bad JSON) in a few
+# functions, marked DD_CATCHES (platform/catching.h) and named in
+# catching.json; only those can catch. A function that may catch calls
+# everything through the page's exception trampolines, which in the frame's
+# code made a frame several times slower. Elsewhere an exception passes
+# through without running destructors on its way, which is no loss: every
+# catch ends the run.
+set(DD_WEB_CATCHING ${CMAKE_CURRENT_LIST_DIR}/catching.json)
+add_compile_options("-sEXCEPTION_CATCHING_ALLOWED=@${DD_WEB_CATCHING}")
+add_link_options("-sEXCEPTION_CATCHING_ALLOWED=@${DD_WEB_CATCHING}")
+# A changed list compiles everything again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DD_WEB_CATCHING})
+file(SHA1 ${DD_WEB_CATCHING} catching_hash)
+add_compile_definitions(DD_WEB_CATCHING_LIST=${catching_hash})

@@ -20,3 +20,8 @@ option(DD_WEB_NAMES "Keep function names in the browser build (readable stack tr
 if(DD_WEB_NAMES)
   target_link_options(dribble PRIVATE --profiling-funcs)
 endif()
+# Every function that must catch is still there under the name the list gives.
+add_custom_command(TARGET dribble POST_BUILD
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/web/check_catching.py ${DD_WEB_CATCHING} ${CMAKE_NM}
+          $<TARGET_OBJECTS:dd_app> $<TARGET_OBJECTS:dd_engine_scene> $<TARGET_OBJECTS:dribble>
+  COMMAND_EXPAND_LISTS VERBATIM)

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/RunSummary.h"
 #include "app/ScriptedInput.h"
+#include "platform/catching.h"
 
 namespace dd {
 
@@ -80,10 +81,10 @@ class GameApp {
   struct Parts;
   int Prepare();
   int StartServices();
-  int OpenFirstScene();
+  DD_CATCHES int OpenFirstScene();
   int Loop();
   int Finish();
-  bool RunOneFrame(float dt, int& exitCode);
+  DD_CATCHES bool RunOneFrame(float dt, int& exitCode);
   float NextFrameTime();
   void Pace();
   void NoteQuit(const std::string& reason);

@@ -18,6 +18,7 @@
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "engine/services/page_origin_probe.h"
+#include "platform/catching.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct PageRun {
 };
 PageRun* run = nullptr;
 
-void EndRun() {
+DD_CATCHES void EndRun() {
   emscripten_cancel_main_loop();
   int code = dd::GameApp::kFailed;
   try {
@@ -53,7 +54,7 @@ void EndRun() {
   dd_page_ended(code);
 }
 
-void OneTurn() {
+DD_CATCHES void OneTurn() {
   const double start = emscripten_get_now();
   bool going = true;
   try {

@@ -11,7 +11,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, readFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, rmSync, readFileSync, copyFileSync, cpSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -188,6 +188,63 @@ test('a damaged stored record is kept aside and the game plays', async () => {
     const files = await stored(page);
     assert.equal(files['Data.damaged'], damaged, 'the damaged text is kept as it was');
     assert.equal(JSON.parse(files.Data).isFirstTime, false, 'the new record replaced it');
+  } finally {
+    await context.close();
+  }
+});
+
+// The desktop build's own run (exit status and its "dribble: ..." lines) on
+// a copy of its scenes where `broken` has the given text.
+function nativeComplaint(args, broken = null) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'dd-native-'));
+  scratch.push(dir);
+  const program = path.join(dir, 'dribble');
+  copyFileSync(dribble, program);
+  symlinkSync(path.join(path.dirname(dribble), 'assets'), path.join(dir, 'assets'));
+  cpSync(path.join(path.dirname(dribble), 'scenes'), path.join(dir, 'scenes'), { recursive: true });
+  if (broken) writeFileSync(path.join(dir, broken.file), broken.text);
+  mkdirSync(path.join(dir, 'data'));
+  writeFileSync(path.join(dir, 'data', 'Data'), TRAINED(false));
+  let status = 0;
+  let err = '';
+  try {
+    execFileSync(program, [...args, '--data-dir', path.join(dir, 'data')],
+      { encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
+  } catch (e) {
+    status = e.status;
+    err = e.stderr;
+  }
+  return { status, lines: err.split('\n').filter((l) => l.startsWith('dribble: ')) };
+}
+
+// The page catches only where the game really catches (the rest of the
+// code has no way to): a missing first scene and a broken scene file met
+// in the middle of a run must still end the run with the desktop's words.
+test('a missing scene and a broken scene file are reported as on the desktop', async () => {
+  const { context, page, log } = await browser();
+  try {
+    const complaints = () => log.filter((l) => l.startsWith('dribble: '));
+    await store(page, { Data: TRAINED(false) });
+    await page.goto(origin + '/?scene=NoSuch&headless');
+    await page.waitForFunction(() => document.body.dataset.exit !== undefined, null, { timeout: 30000 });
+    const missing = nativeComplaint(['--headless', '--scene', 'NoSuch']);
+    assert.equal(await page.evaluate(() => document.body.dataset.exit), String(missing.status));
+    assert.deepEqual(complaints(), missing.lines);
+    assert.ok(missing.lines.length === 1 && /not found/.test(missing.lines[0]), missing.lines.join('\n'));
+
+    // From the title screen the autoplay opens level 1, read only then.
+    log.length = 0;
+    const text = '{"objects": [tw';
+    await page.goto(origin + '/?autoplay&seed=1&ads=offline&frames=3000');
+    await page.waitForFunction(() => window.ddStats.firstFrameAt > 0, null, { timeout: 30000 });
+    await page.evaluate((text) => FS.writeFile('/scenes/1.json', text), text);
+    await page.waitForFunction(() => document.body.dataset.exit !== undefined, null, { timeout: 120000 });
+    const broken = nativeComplaint(['--headless', '--autoplay', '--seed', '1', '--ads', 'offline', '--frames', '3000'],
+      { file: 'scenes/1.json', text });
+    assert.equal(broken.status, 1);
+    assert.equal(await page.evaluate(() => document.body.dataset.exit), '1', log.slice(-10).join('\n'));
+    assert.deepEqual(complaints(), broken.lines);
+    assert.ok(!log.some((l) => l.startsWith('page error')), log.join('\n'));
   } finally {
     await context.close();
   }

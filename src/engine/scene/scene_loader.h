@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/catching.h"
 #include "platform/fields.h"
 #include "platform/json.h"
 #include "platform/scene.h"
@@ -16,7 +17,7 @@ namespace dd {
 class SceneLoader {
  public:
   explicit SceneLoader(World& world) : world_(world) {}
-  void Load(const std::string& sceneName);
+  DD_CATCHES void Load(const std::string& sceneName);
 
  private:
   struct PendingComponent {
@@ -38,7 +39,7 @@ class SceneLoader {
     Json json;
   };
 
-  void ReadFile(const std::string& name, bool isPrefab, std::vector<std::string>& chain);
+  DD_CATCHES void ReadFile(const std::string& name, bool isPrefab, std::vector<std::string>& chain);
   GameObject& BuildObject(const Json& j, GameObject* parent, const std::string& file, bool isTemplate);
   void BuildComponents(GameObject& o, const Json& list, const std::string& file);
   void BuildChildren(GameObject& o, const Json& list, const std::string& file, bool isTemplate);
