@@ -25,3 +25,17 @@ add_custom_command(TARGET dribble POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/web/check_catching.py ${DD_WEB_CATCHING} ${CMAKE_NM}
           $<TARGET_OBJECTS:dd_app> $<TARGET_OBJECTS:dd_engine_scene> $<TARGET_OBJECTS:dribble>
   COMMAND_EXPAND_LISTS VERBATIM)
+# The score server's API types, as the desktop build has them
+# (cmake/scores.cmake, which the browser build does not read: the server and
+# its databases are the desktop's). The page has no transport to the server
+# yet: libcurl's stays out.
+file(GLOB DD_SCORES_SOURCES CONFIGURE_DEPENDS src/scores/*.cpp)
+add_library(dd_scores STATIC ${DD_SCORES_SOURCES})
+target_include_directories(dd_scores PUBLIC src)
+target_link_libraries(dd_scores PUBLIC nlohmann_json::nlohmann_json)
+target_compile_options(dd_scores PRIVATE ${DD_WARNINGS})
+target_link_libraries(dd_engine_services PRIVATE dd_scores)
+target_link_libraries(dd_engine PUBLIC dd_scores)
+get_target_property(services_sources dd_engine_services SOURCES)
+list(FILTER services_sources EXCLUDE REGEX "/curl_transport\\.cpp$")
+set_target_properties(dd_engine_services PROPERTIES SOURCES "${services_sources}")
