@@ -38,7 +38,8 @@
   };
   const pageLang = () => {
     // Once the game runs, it knows its language (the player may switch it).
-    if (window.Module && Module.calledRun && Module._dd_web_in_arabic) return Module._dd_web_in_arabic() ? 'ar' : 'en';
+    // (Its answer counts from its first frame: before, it has not read the record.)
+    if (window.ddStats && ddStats.firstFrameAt && Module._dd_web_in_arabic) return Module._dd_web_in_arabic() ? 'ar' : 'en';
     const asked = params.get('lang') || (navigator.language || 'en');
     return asked.slice(0, 2).toLowerCase() === 'ar' ? 'ar' : 'en';
   };
@@ -51,6 +52,20 @@
     $('problem').hidden = false;
     document.body.dataset.state = 'problem';
     console.error('dribble: ' + text);
+  }
+
+  // A line over the game that goes by itself after a while, or on a touch.
+  // Without WebGL the game still plays: SDL draws it without the graphics
+  // card, slower but whole, which beats a page that refuses to start.
+  function tell(text) {
+    const notice = $('notice');
+    notice.textContent = text;
+    notice.dir = pageLang() === 'ar' ? 'rtl' : 'ltr';
+    notice.hidden = false;
+    console.warn('dribble: ' + text);
+    const hide = () => { notice.hidden = true; };
+    setTimeout(hide, 10000);
+    window.addEventListener('pointerdown', hide, { once: true, capture: true });
   }
 
   function progress(done, total) {
@@ -258,7 +273,11 @@
     },
     // The game's own calls into the page.
     ddFirstFrame() {
-      if (!window.ddStats.firstFrameAt) window.ddStats.firstFrameAt = performance.now();
+      if (window.ddStats.firstFrameAt) return;
+      window.ddStats.firstFrameAt = performance.now();
+      // Now in the game's own language.
+      checkOrientation();
+      if (!webgl) tell(say('noWebGl'));
     },
     ddRunEnded(code) {
       persist();
@@ -304,7 +323,6 @@
       $('loading').hidden = true;
       document.body.dataset.state = 'running';
       checkOrientation();
-      if (!webgl) console.warn('dribble: ' + say('noWebGl'));
       canvas.focus();
     };
     setInterval(persist, 5000);

@@ -56,7 +56,7 @@ after(() => {
 
 // A browser with a profile of its own; Playwright adds --no-sandbox itself
 // when it runs as root.
-async function browser(viewport = { width: 844, height: 390 }) {
+async function browser(viewport = { width: 844, height: 390 }, extraArgs = []) {
   const profile = mkdtempSync(path.join(tmpdir(), 'dd-browser-'));
   scratch.push(profile);
   const context = await chromium.launchPersistentContext(profile, {
@@ -64,7 +64,7 @@ async function browser(viewport = { width: 844, height: 390 }) {
     headless: true,
     viewport,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+      '--disable-component-update', '--disable-sync', ...extraArgs],
   });
   const page = context.pages()[0] || (await context.newPage());
   const log = [];
@@ -142,9 +142,42 @@ test('the first launch shows the main menu, in English and in Arabic', async () 
       if (lang === 'ar') assert.match(texts, /[\u0600-\u06FF\uFE70-\uFEFF]/, 'the menu speaks Arabic: ' + texts);
       else assert.doesNotMatch(texts, /[\u0600-\u06FF\uFE70-\uFEFF]/, 'the menu speaks English: ' + texts);
       assert.ok(await page.evaluate(() => window.ddStats.firstFrameAt > 0), 'a frame was drawn');
+      assert.equal(await page.locator('#notice').isVisible(), false, 'WebGL is there: nothing to say');
     } finally {
       await context.close();
     }
+  }
+});
+
+test('without WebGL the page says so and the game plays on, drawn without the graphics card', async () => {
+  const { context, page, log } = await browser({ width: 844, height: 390 }, ['--disable-webgl', '--disable-3d-apis']);
+  try {
+    await page.goto(origin + '/?lang=ar&frames=120&summary');
+    await page.waitForFunction(() => document.body.dataset.exit !== undefined, null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.exit), '0', log.join('\n'));
+    assert.equal(await page.evaluate(() => window.ddStats.webgl), false);
+    const notice = page.locator('#notice');
+    assert.ok(await notice.isVisible(), 'the message is shown');
+    assert.match(await notice.textContent(), /WebGL/);
+    assert.equal(await notice.getAttribute('dir'), 'rtl', 'in the language the game speaks');
+    const lines = (await page.locator('#summary').textContent()).trim().split('\n');
+    assert.equal(JSON.parse(lines[lines.length - 1]).scene, 'MainMenu');
+    await page.screenshot({ path: path.join(shots, 'no-webgl-ar-844x390.png') });
+    // The game drew its menu: many colours, not one blank.
+    const colours = await page.evaluate(() => {
+      const c = document.createElement('canvas');
+      const src = document.getElementById('canvas');
+      c.width = 64; c.height = 32;
+      const g = c.getContext('2d');
+      g.drawImage(src, 0, 0, 64, 32);
+      const d = g.getImageData(0, 0, 64, 32).data;
+      const seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+      return seen.size;
+    });
+    assert.ok(colours > 20, 'the menu is drawn: ' + colours + ' colours');
+  } finally {
+    await context.close();
   }
 });
 
