@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game's static site: the browser build's program (dribble.js,
 dribble.wasm, dribble.data) with the page of web/ around it, and the game's
-icon. The page learns each file's size (for its progress bar) and the
-service worker the list of files to keep for offline play and the site's
-version (a hash of every file), so a changed build is a new version.
+icon (its vector art and the pictures the build drew of it). The page
+learns each file's size (for its progress bar) and the service worker the
+list of files to keep for offline play and the site's version (a hash of
+every file), so a changed build is a new version.
 
 usage: web_site.py BUILD_DIR SITE_DIR
 """
@@ -16,6 +17,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = ["dribble.js", "dribble.wasm", "dribble.data"]
 PAGE = ["index.html", "page.js", "sw.js", "manifest.webmanifest"]
+ICON_SIZES = [192, 512]
 
 
 def main():
@@ -25,6 +27,8 @@ def main():
     sources = {name: os.path.join(build, name) for name in PROGRAM}
     sources.update({name: os.path.join(ROOT, "web", name) for name in PAGE})
     sources["icon.svg"] = os.path.join(ROOT, "assets", "sprites", "icon.svg")
+    for size in ICON_SIZES:  # drawn by the build (cmake/web/Site.cmake)
+        sources["icon-%d.png" % size] = os.path.join(build, "icon-%d.png" % size)
     for name, path in sources.items():
         if not os.path.isfile(path):
             raise SystemExit("web_site: %s is missing (%s)" % (name, path))

@@ -319,7 +319,11 @@
         storage.known.set(name, bytes);
       }
     }];
+    // The game opens its sound card on its second frame: held still until
+    // the player's first touch or key, even where the browser would let it play.
+    const watchSound = () => (audioContext() ? syncSound() : requestAnimationFrame(watchSound));
     Module.onRuntimeInitialized = () => {
+      watchSound();
       $('loading').hidden = true;
       document.body.dataset.state = 'running';
       checkOrientation();

@@ -39,3 +39,21 @@ target_link_libraries(dd_engine PUBLIC dd_scores)
 get_target_property(services_sources dd_engine_services SOURCES)
 list(FILTER services_sources EXCLUDE REGEX "/curl_transport\\.cpp$")
 set_target_properties(dd_engine_services PROPERTIES SOURCES "${services_sources}")
+# The home-screen icons, drawn from the game's icon as the desktop's icon set
+# is (cmake/Install.cmake): phones want pictures, not the vector art.
+find_program(DD_RSVG_CONVERT rsvg-convert)
+if(NOT DD_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert (Debian package librsvg2-bin) draws the page's icons: run scripts/setup")
+endif()
+set(DD_WEB_ICONS "")
+foreach(size 192 512)
+  set(out ${CMAKE_BINARY_DIR}/icon-${size}.png)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${DD_RSVG_CONVERT} --width ${size} --height ${size} --keep-aspect-ratio --format png --output ${out}
+            ${CMAKE_SOURCE_DIR}/assets/sprites/icon.svg
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/icon.svg
+    COMMENT "Drawing the page's ${size}x${size} icon")
+  list(APPEND DD_WEB_ICONS ${out})
+endforeach()
+add_custom_target(dd_web_icons DEPENDS ${DD_WEB_ICONS})
+add_dependencies(dribble dd_web_icons)

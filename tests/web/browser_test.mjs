@@ -303,6 +303,75 @@ test('a tap on the canvas up ahead of the runner kicks the ball', async () => {
   }
 });
 
+// The state of the game's sound (its Web Audio context), or 'none' before
+// the game has opened it.
+const soundState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext
+  ? Module.SDL2.audioContext.state : 'none'));
+// The tab hidden or shown, as the browser tells a page when it is switched away.
+const setHidden = (page, hidden) => page.evaluate((hidden) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+// Sound waits for the first gesture even where the browser would allow it
+// (this one is told to); a hidden tab is silent and the level pauses.
+test('sound starts on the first gesture; a hidden tab pauses the level and its sound', async () => {
+  const { context, page, log } = await browser({ width: 1280, height: 720 }, ['--autoplay-policy=no-user-gesture-required']);
+  try {
+    await store(page, { Data: TRAINED(false) });
+    await page.goto(origin + '/?scene=1&ads=offline&frames=500&summary');
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: 30000 });
+    await page.waitForTimeout(500);
+    assert.equal(await soundState(page), 'suspended', 'no sound before a gesture');
+    await page.keyboard.press('Shift');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    await setHidden(page, true);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+    await page.waitForFunction(() => document.body.dataset.exit !== undefined, null, { timeout: 60000 });
+    const lines = (await page.locator('#summary').textContent()).trim().split('\n');
+    const s = JSON.parse(lines[lines.length - 1]);
+    assert.equal(s.scene, '1', log.slice(-10).join('\n'));
+    assert.equal(s.timeScale, 0, 'the level paused itself while the tab was hidden: ' + JSON.stringify(s).slice(0, 300));
+  } finally {
+    await context.close();
+  }
+});
+
+// The site's files are kept by the service worker: after one visit the game
+// starts with the network gone.
+test('the game plays offline after the first visit', async () => {
+  const copy = mkdtempSync(path.join(tmpdir(), 'dd-site-'));
+  scratch.push(copy);
+  cpSync(site, copy, { recursive: true });
+  const own = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), copy, '--port', '0', '--seconds', '300'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const { context, page, log } = await browser();
+  try {
+    const at = await new Promise((resolve) => own.stdout.once('data', (d) => resolve(String(d).trim().replace(/\/$/, ''))));
+    const version = () => page.evaluate(() => window.DD_SITE.version);
+    const kept = () => page.evaluate(() => caches.keys());
+    await page.goto(at + '/?frames=30');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
+      navigator.serviceWorker.ready.then(() => true), null, { timeout: 30000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const first = await version();
+    assert.deepEqual(await kept(), ['dribbledash-' + first]);
+
+    await context.setOffline(true);
+    await page.goto(at + '/?frames=60&summary');
+    await page.waitForFunction(() => document.body.dataset.exit !== undefined || document.body.dataset.state === 'problem',
+      null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.exit), '0', 'offline: ' + log.slice(-10).join('\n'));
+    const lines = (await page.locator('#summary').textContent()).trim().split('\n');
+    assert.equal(JSON.parse(lines[lines.length - 1]).scene, 'MainMenu');
+    await context.setOffline(false);
+  } finally {
+    await context.close();
+    own.kill();
+  }
+});
+
 // What a player sees: the menu, a level and the lose panel, both languages,
 // a phone held sideways and upright (upright, the game stands still and says
 // to turn the phone: the upright shots are taken by turning it).
