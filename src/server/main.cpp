@@ -97,11 +97,19 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // Lines go out whole and one at a time: the access log may share standard
+  // error with the server's own messages, and a request's line can still be
+  // on its way while the server says it is stopping.
   std::ostream& logStream = logFile ? static_cast<std::ostream&>(*logFile) : std::cerr;
   const auto accessLog = [&](const std::string& line) {
     std::lock_guard<std::mutex> lock(logMutex);
-    logStream << line << '\n';
+    logStream << (line + '\n');
     logStream.flush();
+  };
+  const auto say = [&](const std::string& message) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    std::cerr << ("dribble-scores: " + message + '\n');
+    std::cerr.flush();
   };
 
   Leaderboards boards(*store, settings.rules);
@@ -116,13 +124,13 @@ int main(int argc, char** argv) {
     std::cerr << "dribble-scores: cannot write " << settings.portFile << "\n";
     return 1;
   }
-  std::cerr << "dribble-scores: listening on http://" << settings.listen.host << ":" << port << " ("
-            << store->kind() << ")" << std::endl;
+  // The port file is out: a request may already be logging.
+  say("listening on http://" + settings.listen.host + ":" + std::to_string(port) + " (" + store->kind() + ")");
 
   std::thread waiter([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    std::cerr << "dribble-scores: stopping; the requests in flight are answered first" << std::endl;
+    say("stopping; the requests in flight are answered first");
     server.Stop();
   });
   const bool served = server.Run();
@@ -132,6 +140,6 @@ int main(int argc, char** argv) {
     waiter.join();
   }
   store.reset();
-  std::cerr << "dribble-scores: stopped" << std::endl;
+  say("stopped");
   return served ? 0 : 1;
 }

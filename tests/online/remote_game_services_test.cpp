@@ -259,33 +259,64 @@ TEST_F(RemoteGameServicesTest, DamagedCredentialsAndQueueAreSetAsideAndThePlayer
 namespace dd {
 namespace {
 
+// The game started headless on the menu with `data` as its folder, against a
+// server that is not there; its output is thrown away.
+pid_t StartOfflineGame(const std::string& data) {
+  const std::string game = std::string(DD_BINARY_DIR) + "/dribble";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(game.c_str(), game.c_str(), "--headless", "--scene", "MainMenu", "--frames", "100000", "--data-dir",
+          data.c_str(), "--scores-url", "http://127.0.0.1:9", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+void KillAndReap(pid_t pid, int* status) {
+  kill(pid, SIGKILL);
+  waitpid(pid, status, 0);
+}
+
+// How long the game takes, on this machine as loaded as it is now, from its
+// start to its first queue on the disk: a game left alone until the file is
+// there (at most 30 s).
+std::chrono::microseconds TimeToFirstQueue(const std::string& data) {
+  std::filesystem::create_directories(data);
+  const auto start = Clock::now();
+  const pid_t pid = StartOfflineGame(data);
+  if (pid < 0) return std::chrono::microseconds(0);
+  while (!std::filesystem::exists(data + "/ScoreQueue") && Clock::now() - start < std::chrono::seconds(30))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+  int status = 0;
+  KillAndReap(pid, &status);
+  return std::filesystem::exists(data + "/ScoreQueue") ? took : std::chrono::microseconds(0);
+}
+
 // The real game, killed at any moment of its start while it writes its
 // queue of reports to a server that is not there: whatever moment the kill
 // lands on, the queue on the disk is whole (the old one or the new one).
+// The kills are spread over twice the time the game takes to write its first
+// queue here and now, so a slow or busy machine moves them with the game.
 TEST(RemoteGameServicesKill, TheQueueIsWholeWhereverAKillLands) {
   test::ScratchDir dir;
   const std::string data = dir / "data";
-  const std::string game = std::string(DD_BINARY_DIR) + "/dribble";
+  const auto firstQueue = TimeToFirstQueue(dir / "timing");
+  ASSERT_GT(firstQueue.count(), 0) << "a game left alone wrote no queue within 30 s";
   std::mt19937 random(2506);
   int kills = 0, queued = 0;
   for (int run = 0; run < 25; ++run) {
     std::filesystem::create_directories(data);
     std::ofstream(data + "/Data") << R"({"HighScore":)" << 100 + run
                                   << R"(,"Coin":0,"isSound":false,"isMusic":false,"isFirstTime":false,"isArabic":false,"LevelUnlocked":1})";
-    const pid_t pid = fork();
+    const pid_t pid = StartOfflineGame(data);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(game.c_str(), game.c_str(), "--headless", "--scene", "MainMenu", "--frames", "100000", "--data-dir",
-            data.c_str(), "--scores-url", "http://127.0.0.1:9", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
-    kill(pid, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * firstQueue.count())));
     int status = 0;
-    waitpid(pid, &status, 0);
+    KillAndReap(pid, &status);
     kills += WIFSIGNALED(status) ? 1 : 0;
     if (!std::filesystem::exists(data + "/ScoreQueue")) continue;
     ++queued;

@@ -100,7 +100,11 @@ TEST(ScoresProcess, AnswersItsOwnErrorsAsJsonAndLogsNoSecret) {
   int requests = 0;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("{", 0) != 0) continue;
+    // Each line whole: the server's own messages never cut into a request's line.
+    if (line.rfind("{", 0) != 0) {
+      EXPECT_TRUE(line.rfind("dribble-scores: ", 0) == 0 && line.find('{') == std::string::npos) << line;
+      continue;
+    }
     const auto j = scores::Json::parse(line, nullptr, false);
     ASSERT_TRUE(j.is_object()) << line;
     EXPECT_TRUE(j.contains("status") && j.contains("path") && j.contains("address") && j.contains("ms")) << line;
