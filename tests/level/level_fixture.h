@@ -64,15 +64,16 @@ inline Vec2 PendingForce(const Rigidbody2D& body) { return body.queuedForce(); }
 
 class WorldFixture : public ::testing::Test {
  protected:
-  explicit WorldFixture(uint64_t seed = 1) : tw(Options(&network, seed)) {
+  // shippedAssets: the build's real pictures, fonts and clips instead of none.
+  explicit WorldFixture(uint64_t seed = 1, bool shippedAssets = false) : tw(Options(&network, seed, shippedAssets)) {
     SetLogSink([](const std::string&) {});
   }
   ~WorldFixture() override { SetLogSink(nullptr); }
 
-  static TestWorldOptions Options(ScriptedAds* ads, uint64_t seed) {
+  static TestWorldOptions Options(ScriptedAds* ads, uint64_t seed, bool shippedAssets = false) {
     RegisterCoreComponents();
     RegisterAdsComponents();
-    TestWorldOptions o;
+    TestWorldOptions o = shippedAssets ? TestWorldOptions::ShippedAssets() : TestWorldOptions();
     o.ads = ads;
     o.seed = seed;
     return o;
@@ -86,7 +87,7 @@ class WorldFixture : public ::testing::Test {
 // Scene "1" as the player gets it.
 class SceneFixture : public WorldFixture {
  protected:
-  explicit SceneFixture(uint64_t seed = 1) : WorldFixture(seed) {}
+  explicit SceneFixture(uint64_t seed = 1, bool shippedAssets = false) : WorldFixture(seed, shippedAssets) {}
 
   // Opens the scene over `record` and runs its first frame.
   void Open(const std::string& record = TestRecord().text(), const std::string& scene = "1") {
