@@ -88,5 +88,21 @@ TEST_F(MenuRunnerTest, OnThePitchTheBallStaysAheadOfTheRunner) {
   EXPECT_LT(b.x - at.x, 20.f) << "and close to him";
 }
 
+
+// Left on the title screen for 40 minutes, the runner is still on his pitch
+// with his ball at his feet: the ground under him moves on ahead of him.
+TEST_F(MenuRunnerTest, AfterFortyMinutesIdleHeStillRunsOnHisGroundWithHisBall) {
+  tw.Run(2.f, kStep);
+  const float height = runner->transform().position().y;
+  tw.Run(40.f * 60.f, kStep);
+  const Vec3 at = runner->transform().position();
+  const Vec3 b = ball->transform().position();
+  EXPECT_GT(at.x, 40000.f) << "he ran the whole time";
+  EXPECT_NEAR(at.y, height, 0.5f) << "he stays on the ground";
+  EXPECT_GT(b.x, at.x);
+  EXPECT_LT(b.x - at.x, 20.f);
+  EXPECT_GT(b.y, 0.f) << "the ball is on the ground too";
+}
+
 }  // namespace
 }  // namespace dd::test
