@@ -22,7 +22,7 @@
 
 namespace dd::scores {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;  // the game's own JSON type, so the client links one copy of the library
 
 constexpr size_t kMaxBodyBytes = 4096;
 constexpr size_t kMaxReportIdChars = 64;
