@@ -1,12 +1,13 @@
 // The five levels as shipped: each has its own look, its own track and its
 // own pace, the target rises from level to level, and the autoplay (which
-// plays as a trained player would) wins most seeded runs of every one of them.
+// plays as a trained player would) wins every one of them.
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
 
-#include "core/Shown.h"
 #include "robots/AutoPlayer.h"
+#include "support/seed_rate.h"
 #include "level_fixture.h"
 
 namespace dd::test {
@@ -51,48 +52,49 @@ TEST_F(FiveLevelsTest, EachLevelHasItsOwnLookTrackAndPaceAndTheTargetRises) {
   EXPECT_EQ(paces.size(), 5u) << "no two levels run at the same pace";
 }
 
-// Seeded runs of each level on a record without coins (no second chance),
-// one world a seed. Whether one given run wins turns on where the obstacles
-// drop: even a trained player loses the first try of the last level about
-// half the time, and a change to how the autoplay plays or to what the view
-// shows it reshuffles which seeds those are, with as many won. So each level
-// is played over a dozen seeds and the wins are counted against what the
-// autoplay wins today, with a margin for that reshuffle; a change that
-// loses more than the margin is a worse autoplay or a harder level, and is
-// looked at.
-class EveryLevelTest : public WorldFixture, public ::testing::WithParamInterface<std::tuple<const char*, int>> {
- protected:
-  static constexpr uint64_t kSeeds = 12;
-  // Plays the level once with `seed`; true when it is won before any loss.
-  bool Won(const char* level, uint64_t seed) {
-    TestWorld world(Options(&network, seed));
-    world.store().SetString("Data", TestRecord().text());
-    world->LoadSceneNow(level);
-    const LevelManager* lm = world->FindWithTag("LevelManager")->GetComponent<LevelManager>();
-    world.Step();
-    AutoPlayer::AttachTo(world.world());
+// Each level from its start on a record without coins (no second chance),
+// played by the autoplay: one seed's world.
+class LevelRun : public SceneFixture {
+ public:
+  explicit LevelRun(uint64_t seed) : SceneFixture(seed) {}
+  void TestBody() override {}
+  // "" when won, else where it was lost.
+  std::string Play(const std::string& level) {
+    Open(TestRecord().text(), level);
+    AutoPlayer::AttachTo(tw.world());
     const int frames = lm->TargetScore * 60 / 5 + 600;  // five points a second, and some to spare
-    for (int f = 0; f < frames && !Shown(lm->PanelWin) && !Shown(lm->PanelLose); ++f) world.Step();
-    return Shown(lm->PanelWin);
+    for (int f = 0; f < frames && !Shown(lm->PanelWin) && !Shown(lm->PanelLose); ++f) tw.Step();
+    if (Shown(lm->PanelWin)) return "";
+    return "at score " + std::to_string(lm->Score) + " of " + std::to_string(lm->TargetScore) + ", ball " +
+           std::to_string(lm->BallDistance) + " m away";
   }
 };
 
-TEST_P(EveryLevelTest, TheAutoplayWinsMostSeededRuns) {
-  const auto& [level, least] = GetParam();
-  int won = 0;
-  std::string lost;
-  for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
-    if (Won(level, seed)) ++won;
-    else lost += " " + std::to_string(seed);
-  }
-  EXPECT_GE(won, least) << "level " << level << ": " << won << " won, lost with seeds" << lost;
+// Each level won from its start, as a rate over seeds (support/seed_rate.h):
+// where obstacles drop decides a seed's run, so a change to a level's
+// content deals new runs; one that makes the level much harder for the
+// autoplay fails it. Measured over seeds 1-200 each; the last level, won
+// least often without a second chance, runs more seeds so that its check
+// still asks for some wins.
+struct LevelRate {
+  const char* level;
+  MeasuredRate rate;
+  int seeds;  // the check runs seeds 1 to this
+};
+const LevelRate kLevelRates[] = {{"1", {197, 200}, 16}, {"2", {161, 200}, 16}, {"3", {191, 200}, 16},
+                                 {"4", {171, 200}, 16}, {"5", {96, 200}, 32}};
+
+void PrintTo(const LevelRate& l, std::ostream* os) { *os << "level " << l.level; }
+
+class EveryLevelTest : public ::testing::TestWithParam<LevelRate> {};
+
+TEST_P(EveryLevelTest, TheAutoplayWinsIt) {
+  const LevelRate& l = GetParam();
+  ExpectWinRate(RateSeeds(1, l.seeds), l.rate, [&](uint64_t seed) { return LevelRun(seed).Play(l.level); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelTest,
-                         // Today the autoplay wins 11, 12, 12, 10 and 4 of the 12; with the narrower view
-                         // before, 12, 9, 11, 10 and 5.
-                         ::testing::Values(std::make_tuple("1", 10), std::make_tuple("2", 8), std::make_tuple("3", 9),
-                                           std::make_tuple("4", 8), std::make_tuple("5", 3)));
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelTest, ::testing::ValuesIn(kLevelRates),
+                         [](const auto& info) { return std::string("Level") + info.param.level; });
 
 }  // namespace
 }  // namespace dd::test

@@ -9,42 +9,61 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/seed_rate.h"
 #include "robots/AutoPlayer.h"
 #include "level_fixture.h"
 
 namespace dd::test {
 namespace {
 
-class AutoplayRunTest : public SceneFixture, public ::testing::WithParamInterface<uint64_t> {
- protected:
-  AutoplayRunTest() : SceneFixture(GetParam()) {}
+// Level 1 from its start on a record without coins (no second chance),
+// played by the autoplay: one seed's world.
+class LevelOneRun : public SceneFixture {
+ public:
+  explicit LevelOneRun(uint64_t seed) : SceneFixture(seed) {}
+  void TestBody() override {}
+
+  // Plays it to a panel; "" when won, else where it was lost. A win is
+  // checked against the level's rules: the target reached and saved, the
+  // obstacles jumped and kicked over on the way.
+  std::string Play() {
+    Open();
+    AutoPlayer::AttachTo(tw.world());
+    AutoPlayer::AttachTo(tw.world());  // once is enough
+    EXPECT_EQ(lm->player->GetComponents<AutoPlayer>().size(), 1u);
+    for (int frame = 0; frame < 3700 && !Shown(lm->PanelWin) && !Shown(lm->PanelLose); ++frame) tw.Step();
+    if (!Shown(lm->PanelWin)) {
+      return "at score " + std::to_string(lm->Score) + ", ball " + std::to_string(lm->BallDistance) + " m away";
+    }
+    EXPECT_FALSE(Shown(lm->PanelLose));
+    EXPECT_EQ(lm->Score, 300);
+    EXPECT_EQ(GameManager::instance->LoadGame().level, 2);
+    const AutoPlayer& autoplay = *lm->player->GetComponent<AutoPlayer>();
+    EXPECT_GE(autoplay.jumps, 4) << "over the obstacles and the enemy";
+    EXPECT_GE(autoplay.kicks, 4) << "the ball over the obstacles";
+    return "";
+  }
 };
 
-TEST_P(AutoplayRunTest, TheAutoplayWinsLevelOne) {
-  Open();
-  AutoPlayer::AttachTo(tw.world());
-  AutoPlayer::AttachTo(tw.world());  // once is enough
-  ASSERT_EQ(lm->player->GetComponents<AutoPlayer>().size(), 1u);
-  for (int frame = 0; frame < 3700 && !Shown(lm->PanelWin) && !Shown(lm->PanelLose); ++frame) tw.Step();
-  EXPECT_TRUE(Shown(lm->PanelWin)) << "score " << lm->Score << ", ball " << lm->BallDistance << " m away";
-  EXPECT_FALSE(Shown(lm->PanelLose));
-  EXPECT_EQ(lm->Score, 300);
-  EXPECT_EQ(GameManager::instance->LoadGame().level, 2);
-  const AutoPlayer& autoplay = *lm->player->GetComponent<AutoPlayer>();
-  EXPECT_GE(autoplay.jumps, 4) << "over the obstacles and the enemy";
-  EXPECT_GE(autoplay.kicks, 4) << "the ball over the obstacles";
-}
+// Level 1 won from its start, as a rate over 40 seeds (support/seed_rate.h).
+// Measured: 391 of 400 seeds (1-400), so 33 wins are asked; a robot that
+// loses one run in five fails it three times in four, one that loses two in
+// five every time.
+constexpr MeasuredRate kLevelOneRate{391, 400};
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRunTest, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+TEST(AutoplayRunTest, TheAutoplayWinsLevelOneFromItsStart) {
+  ExpectWinRate(RateSeeds(1, 40), kLevelOneRate, [](uint64_t seed) { return LevelOneRun(seed).Play(); });
+}
 
 class DribbleLevelRunTest : public ::testing::Test {
  protected:
   DribbleLevelRunTest() { dir.Write("data/Data", TestRecord().text()); }
 
   // Runs level "1" headless; the summary line, parsed.
-  Json Run(const std::string& args) {
+  Json Run(const std::string& args, uint64_t seed = 1) {
     const std::string out = dir.path() + "/stdout";
-    const std::string cmd = std::string(DD_BINARY_DIR) + "/dribble --scene 1 --headless --seed 1 --summary --ads fail" +
+    const std::string cmd = std::string(DD_BINARY_DIR) + "/dribble --scene 1 --headless --seed " + std::to_string(seed) +
+                            " --summary --ads fail" +
                             " --data-dir " + dir.path() + "/data " + args + " >" + out + " 2>" + dir.path() + "/stderr";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.path() + "/stderr");
@@ -63,15 +82,20 @@ class DribbleLevelRunTest : public ::testing::Test {
 };
 
 // The autoplay reaches level 1's target, enjoys the win panel a moment and
-// presses its next button.
+// presses its next button; on the seeds it loses, the level's rate above
+// says how often that may be.
 TEST_F(DribbleLevelRunTest, TheAutoplayWinsLevelOneAndGoesOnToLevelTwo) {
-  const Json s = Run("--autoplay --frames 3900");
-  ASSERT_TRUE(s.is_object());
-  EXPECT_EQ(s["scene"], "2");
-  EXPECT_EQ(s["level"]["PanelLose"], false);
-  EXPECT_EQ(s["level"]["TargetScore"], 400);
-  EXPECT_EQ(s["record"]["level"], 2);
-  EXPECT_EQ(s["record"]["HighScore"], 300);
+  ExpectWinRate(RateSeeds(1, 8), kLevelOneRate, [&](uint64_t seed) -> std::string {
+    dir.Write("data/Data", TestRecord().text());
+    const Json s = Run("--autoplay --frames 3900", seed);
+    if (!s.is_object()) return "no summary";
+    if (s["scene"] != "2") return "still in scene " + s["scene"].dump() + " at score " + s["level"]["Score"].dump();
+    EXPECT_EQ(s["level"]["PanelLose"], false);
+    EXPECT_EQ(s["level"]["TargetScore"], 400);
+    EXPECT_EQ(s["record"]["level"], 2);
+    EXPECT_EQ(s["record"]["HighScore"], 300);
+    return "";
+  });
 }
 
 // A tap up and a little left of the foot kicks the ball up and back; the
