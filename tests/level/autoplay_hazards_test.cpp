@@ -4,6 +4,7 @@
 // spawner's heights, the segments' spots), a little way ahead of the runner.
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "robots/AutoPlayer.h"
 #include "level_fixture.h"
@@ -53,6 +54,32 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayHazardsTest,
                            return std::string("Level") + std::get<0>(info.param) + "_" + h.name + "_" +
                                   std::to_string(static_cast<int>(h.y));
                          });
+
+// The enemy the level sends near its end, on his own: sent as the spawner
+// sends him (GenerateEnemy), he runs at the runner, who gets over him with
+// the ball kept in play and away from him (a ball he meets is lost).
+class AutoplayEnemyTest : public SceneFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AutoplayEnemyTest, TheAutoplayGetsOverHimWithTheBall) {
+  Open(TestRecord().text(), GetParam());
+  lm->CancelInvoke();
+  AutoPlayer::AttachTo(tw.world());
+  tw.Step(60);  // a second of dribbling first
+  ASSERT_TRUE(lm->CallMethod("GenerateEnemy"));
+  const std::vector<GameObject*> enemies = Tagged("enemy");
+  ASSERT_EQ(enemies.size(), 1u);
+  const uint64_t id = enemies[0]->id();
+  // Until he is well behind the runner, or gone (he goes 2 s after meeting him).
+  auto ahead = [&] { return tw->IsAlive(id) && enemies[0]->transform().position().x > RunnerAt().x - 20.f; };
+  for (int f = 0; f < 600 && ahead() && !Shown(lm->PanelLose); ++f) tw.Step();
+  EXPECT_FALSE(Shown(lm->PanelLose)) << "ball " << lm->BallDistance << " m away";
+  EXPECT_FALSE(ahead()) << "still coming";
+  EXPECT_LT(lm->BallDistance, lm->slider->maxValue);
+  EXPECT_GT(lm->ball->transform().position().x, RunnerAt().x - 5.f) << "the ball went on with him";
+  EXPECT_GE(lm->player->GetComponent<AutoPlayer>()->jumps, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayEnemyTest, ::testing::Values("1", "2", "3", "4", "5"));
 
 // A fire grill dropped right before a barrel stack of the segments: the
 // runner clears the grill and must be off the ground again soon after, with
