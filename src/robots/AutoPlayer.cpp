@@ -144,6 +144,7 @@ void AutoPlayer::Update() {
   WatchDribble();
   if (lobPending_) SteerLob();
 
+  fullSpeed_ = std::max(fullSpeed_, player_->speed);
   // The ground's top, read while he stands on it (not on a block).
   if (player_->isJumb && !OnABlock()) groundTop_ = transform().position().y - kStandHeight;
   BuyPowerUps();
@@ -528,7 +529,7 @@ bool AutoPlayer::TryKick() {
 // new obstacle due by then. When a moment later would take more of them, he
 // waits for it.
 bool AutoPlayer::KickAtCoins() {
-  if (!aimAtCoins || kickCooldown_ > 0.f || !player_->isJumb || !BallAtFoot()) return false;
+  if (!aimAtCoins || kickCooldown_ > 0.f || !player_->isJumb || HeldUp() || !BallAtFoot()) return false;
   const float now = static_cast<float>(world().time().timeSinceLevelLoad);
   if (now < coinLookAt_) return false;
   coinLookAt_ = now + kCoinLookEvery;
@@ -710,12 +711,14 @@ bool AutoPlayer::ClearFor(float seconds) const {
 }
 
 // Something the ball clears away and he may run through stands ahead of the
-// ball, within a low kick's reach and before `before`.
+// ball, within a low kick's reach, and with room after it before `before`
+// (what he must get past next): a low kick at one with an obstacle close
+// behind sends the ball on into the obstacle, where it stops at its face.
 bool AutoPlayer::ClearAwayAhead(float ballX, float before) const {
   for (const Seen& o : Scan()) {
     if (!o.barrel || !o.runThrough) continue;
     const float nearEdge = o.x - o.halfWidth;
-    if (nearEdge > ballX && nearEdge < before && nearEdge - ballX < kBlowUpReach) return true;
+    if (nearEdge > ballX && o.x + o.halfWidth + kRoomAfter < before && nearEdge - ballX < kBlowUpReach) return true;
   }
   return false;
 }
@@ -907,6 +910,11 @@ bool AutoPlayer::OnABlock() const {
 
 // His steady run, in units a second (the run sets it anew each step).
 float AutoPlayer::RunSpeed() const { return player_->speed * kRunFactor * world().time().fixedDeltaTime; }
+
+// Something has slowed him for a while (he runs below his own speed, and
+// not stopped): a lob pictured at this pace would come down where he no
+// longer is once he runs at his own speed again, so none is tried.
+bool AutoPlayer::HeldUp() const { return player_->speed > 0.f && player_->speed < fullSpeed_; }
 
 float AutoPlayer::HalfWidth() const {
   const auto* box = gameObject().GetComponent<BoxCollider2D>();

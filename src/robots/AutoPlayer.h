@@ -162,6 +162,7 @@ class AutoPlayer : public Component {
   static bool IsThreat(const Seen& o, float ballX, bool ballInFlight = false);
   float HalfWidth() const;  // of the runner
   float RunSpeed() const;
+  bool HeldUp() const;
   bool OnABlock() const;
   bool TapToward(Vec3 from, Vec3 dir);
   float TapReach(const Camera& camera, Vec3 start, Vec3 from, Vec3 dir) const;
@@ -182,6 +183,9 @@ class AutoPlayer : public Component {
   bool releasePending_ = false;
   Vec2 lastTap_;
   float groundTop_ = 12.f;  // the top of the ground he last stood on
+  // His own run speed (the runner's `speed`), the highest seen this run:
+  // below it he is held up for a while, and soon runs at it again.
+  float fullSpeed_ = 0.f;
   float kickCooldown_ = 0.f;
   float kickPending_ = 0.f;  // seconds until the kick asked for has come
   float winPanelFor_ = 0.f;  // seconds the win panel has been up

@@ -46,6 +46,34 @@ class Skittle : public dd::Hazard {
 };
 void Skittle::Describe(ClassBuilder<Skittle>& c) { c.Base<dd::Hazard>(); }
 
+// Only a kicked ball knocks it over; a dribbled one rolls through it, and
+// the runner who runs into it is held up: half his speed for a second.
+class Sandbag : public dd::Hazard {
+  DD_COMPONENT(Sandbag)
+ public:
+  Sandbag() {
+    meet = Meet::KickAway;
+    runThrough = true;
+  }
+  bool heldUp = false;
+  void OnTriggerEnter2D(Collider2D& other) override {
+    GameObject& o = other.gameObject();
+    if (o.CompareTag("Ball")) world().Destroy(gameObject());
+    Player* p = o.GetComponent<Player>();
+    if (!p || heldUp) return;
+    heldUp = true;
+    runner = p;
+    p->speed *= 0.5f;
+    Invoke("Release", 1.f);
+  }
+  void Release() {
+    if (runner) runner->speed *= 2.f;
+    runner = nullptr;
+  }
+  Player* runner = nullptr;
+};
+void Sandbag::Describe(ClassBuilder<Sandbag>& c) { c.Base<dd::Hazard>().Method("Release", &Sandbag::Release); }
+
 class AutoplayDeclaredTest : public SceneFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   // A copy of a shipped obstacle's body and picture (`look`) standing
@@ -92,6 +120,36 @@ TEST_P(AutoplayDeclaredTest, WhatTheBallClearsAwayAndHeMayRunThroughIsSentOffByT
   EXPECT_FALSE(Shown(lm->PanelLose));
   EXPECT_GT(RunnerAt().x, at + 40.f);
   EXPECT_EQ(lm->player->GetComponent<AutoPlayer>()->jumps, 0) << "nothing there was worth a jump";
+}
+
+// What holds him up, with a bag dropped close behind it, and a row of coins
+// high over the track after: no low kick sends the ball through it into the
+// bag, and no lob pictured at the pace he is held to leaves the ball behind
+// once he runs at his own speed again. Gaps from the sandbag to the bag.
+TEST_P(AutoplayDeclaredTest, WhatHoldsHimUpIsMetWithTheBallKeptInPlay) {
+  for (const float gap : {2.2f, 5.5f}) {
+    SCOPED_TRACE(gap);
+    Open(TestRecord().text(), GetParam());
+    lm->CancelInvoke();
+    AutoPlayer::AttachTo(tw.world());
+    const float at = RunnerAt().x + 70.f;
+    GameObject* look = tw->FindTemplate("bag2");
+    ASSERT_NE(look, nullptr);
+    GameObject& sandbag = tw->Instantiate(*look, Vec3{at, 13.8f, RunnerAt().z});
+    sandbag.SetTag("Untagged");
+    tw->Destroy(*sandbag.GetComponent<dd::Hazard>());
+    sandbag.GetComponent<BoxCollider2D>()->isTrigger = true;
+    sandbag.AddComponent<Sandbag>();
+    tw->Instantiate(*look, Vec3{at + gap, 15.63002f, RunnerAt().z});
+    GameObject* coin = tw->FindTemplate("Coin");
+    ASSERT_NE(coin, nullptr);
+    for (int i = 0; i < 8; ++i) tw->Instantiate(*coin, Vec3{at + 20.f + 2.f * static_cast<float>(i), 31.f, RunnerAt().z});
+    for (int f = 0; f < 600 && RunnerAt().x < at + 120.f && !Shown(lm->PanelLose); ++f) tw.Step();
+    EXPECT_FALSE(Shown(lm->PanelLose)) << "ball " << lm->BallDistance << " m away";
+    EXPECT_GT(RunnerAt().x, at + 120.f);
+    EXPECT_GT(lm->ball->transform().position().x, at + gap) << "the ball came past the bag";
+    EXPECT_LT(lm->BallDistance, lm->slider->maxValue);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayDeclaredTest, ::testing::Values("1", "3", "5"));
