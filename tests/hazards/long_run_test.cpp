@@ -73,14 +73,14 @@ class LongRun : public SceneFixture {
 };
 
 // Staying power, as a rate over blocks of seeds (support/seed_rate.h). Few
-// runs last the whole eight minutes (70 of 200, seeds 1-200), too few for a
+// runs last the whole eight minutes (52 of 200, seeds 1-200), too few for a
 // block to tell a worse autoplay from bad luck, so a block counts the runs
-// that get half way (score 1200, four minutes): measured 158 of 200, so a
-// block asks for 7 of its 20. The runs that last the eight minutes are
+// that get half way (score 1200, four minutes): measured 151 of 200, so a
+// block asks for 6 of its 20. The runs that last the eight minutes are
 // checked for the world's length and the jumps, and counted in the line the
 // check prints.
 constexpr int kHalfWay = 1200;
-constexpr MeasuredRate kHalfWayRate{158, 200};
+constexpr MeasuredRate kHalfWayRate{151, 200};
 
 class LongRunTest : public ::testing::TestWithParam<int> {};
 

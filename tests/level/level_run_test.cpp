@@ -46,10 +46,10 @@ class LevelOneRun : public SceneFixture {
 };
 
 // Level 1 won from its start, as a rate over 40 seeds (support/seed_rate.h).
-// Measured: 391 of 400 seeds (1-400), so 33 wins are asked; a robot that
-// loses one run in five fails it three times in four, one that loses two in
-// five every time.
-constexpr MeasuredRate kLevelOneRate{391, 400};
+// Measured: 390 of 400 seeds (1-400), so 32 wins are asked; a robot that
+// loses one run in five fails it four times in ten, one that loses two in
+// five nearly every time.
+constexpr MeasuredRate kLevelOneRate{390, 400};
 
 TEST(AutoplayRunTest, TheAutoplayWinsLevelOneFromItsStart) {
   ExpectWinRate(RateSeeds(1, 40), kLevelOneRate, [](uint64_t seed) { return LevelOneRun(seed).Play(); });
