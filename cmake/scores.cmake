@@ -72,10 +72,13 @@ if(TARGET test_server)
 endif()
 
 # The game's client of the server (src/engine/services/remote_game_services.cpp)
-# shares the API's types and sends through libcurl.
-pkg_check_modules(DD_CURL REQUIRED IMPORTED_TARGET libcurl)
+# shares the API's types and sends through libcurl, which it opens with its
+# first request (src/engine/system/late_library.h): only its header is needed
+# to build.
+pkg_check_modules(DD_CURL REQUIRED libcurl)
 target_link_libraries(dd_engine_services PRIVATE dd_scores)
-target_link_libraries(dd_engine PUBLIC dd_scores PRIVATE PkgConfig::DD_CURL)
+target_include_directories(dd_engine_services SYSTEM PRIVATE ${DD_CURL_INCLUDE_DIRS})
+target_link_libraries(dd_engine PUBLIC dd_scores)
 # The client's tests start a real server.
 if(TARGET test_online)
   target_sources(test_online PRIVATE tests/server/support/server_process.cpp tests/server/support/test_stores.cpp)

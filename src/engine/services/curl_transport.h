@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's transport to the score server: libcurl, one easy handle kept
-// for the worker's life (its connection is reused), short timeouts so a
+// The desktop's transport to the score server: libcurl (opened with the first
+// request), one easy handle kept for the worker's life (its connection is reused), short timeouts so a
 // server that does not answer never holds the worker for long, no redirects
 // followed, bodies capped. Worker thread only; made and destroyed there or
 // before it starts.

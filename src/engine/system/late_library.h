@@ -3,7 +3,9 @@
 // program starts: every library the program is linked with is mapped and
 // relocated before main, whether the run uses it or not, and a headless run
 // that draws nothing, speaks no Arabic and plays no sound uses few of them.
-// The library stays open for the rest of the process. Main thread only.
+// The library stays open for the rest of the process. A LateLibrary is used
+// on one thread; Once may be called from any thread (the first call opens the
+// library under the lock of its own static).
 #include <string>
 
 #include "platform/log.h"
