@@ -27,8 +27,8 @@ add_custom_command(TARGET dribble POST_BUILD
   COMMAND_EXPAND_LISTS VERBATIM)
 # The score server's API types, as the desktop build has them
 # (cmake/scores.cmake, which the browser build does not read: the server and
-# its databases are the desktop's). The page has no transport to the server
-# yet: libcurl's stays out.
+# its databases are the desktop's). The page sends through fetch
+# (fetch_transport.cpp): libcurl's transport stays out.
 file(GLOB DD_SCORES_SOURCES CONFIGURE_DEPENDS src/scores/*.cpp)
 add_library(dd_scores STATIC ${DD_SCORES_SOURCES})
 target_include_directories(dd_scores PUBLIC src)

@@ -22,7 +22,9 @@
 #include "engine/storage/stored_after_write.h"
 #include "engine/render/notice_overlay.h"
 #include "engine/services/icmp_ping.h"
-#if !defined(DD_BROWSER)
+#if DD_BROWSER
+#include "engine/services/fetch_transport.h"
+#else
 #include "engine/services/curl_transport.h"
 #endif
 #include "engine/services/local_game_services.h"
@@ -48,7 +50,6 @@ void Complain(const std::string& message) { Log("dribble: " + message); }
 
 // The score server: the command line's, else the setting's; a bad setting is
 // said once and the board on this machine serves.
-#if !defined(DD_BROWSER)
 std::string ScoresUrl(const AppOptions& o) {
   if (!o.scoresUrl.empty()) return o.scoresUrl;
   const char* setting = std::getenv("DRIBBLE_SCORES_URL");
@@ -64,7 +65,16 @@ std::string PlayerName(const AppOptions& o) {
   const char* setting = std::getenv("DRIBBLE_PLAYER_NAME");
   return setting ? setting : "";
 }
+
+// The page sends through the browser's fetch, on its frames; the desktop
+// through libcurl, on the client's own thread.
+std::unique_ptr<ScoresTransport> ScoresTransportHere() {
+#if DD_BROWSER
+  return std::make_unique<FetchTransport>();
+#else
+  return std::make_unique<CurlTransport>();
 #endif
+}
 
 uint64_t FreshSeed() {
   std::random_device rd;
@@ -231,18 +241,12 @@ int GameApp::StartServices() {
   p.net = hooks_.network ? hooks_.network() : std::make_unique<IcmpNetwork>();
   p.gameServices = std::make_unique<LocalGameServices>(*p.store, LocalGameServices::DesktopPlayerName());
   p.gameServices->SetLanguage(hooks_.gameInArabic);
-#if defined(DD_BROWSER)
-  // The page has no way to the score server yet (its requests would go
-  // through fetch, not libcurl on a worker thread).
-  if (!options_.scoresUrl.empty()) Complain("the page has no score server client; the leaderboard in this browser is used");
-#else
   if (const std::string url = ScoresUrl(options_); !url.empty()) {
     const std::string name = PlayerName(options_);
     p.sharedBoard = std::make_unique<RemoteGameServices>(*p.store, url, name.empty() ? LocalGameServices::DesktopPlayerName() : name,
-                                                         std::make_unique<CurlTransport>());
+                                                         ScoresTransportHere());
     p.sharedBoard->SetLanguage(hooks_.gameInArabic);
   }
-#endif
   p.push = std::make_unique<LocalPush>();
 
   RegisterAllComponents();

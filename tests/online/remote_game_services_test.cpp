@@ -4,6 +4,8 @@
 // reached), a report made offline landing once the server is up, and one
 // made while the server was killed landing once after its restart. And the
 // worker against a transport that fails on purpose, under ThreadSanitizer.
+// Each runs twice: the worker on a thread of its own (the desktop) and on
+// the frames with a transport whose replies come later (the page's way).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -87,10 +89,64 @@ scores::BoardPage Board(int port) {
   return page;
 }
 
-class RemoteGameServicesTest : public ::testing::Test {
+// The browser's way on the desktop: the request goes out on a thread of its
+// own and its reply is picked up by a later Poll, as fetch's is between two
+// frames; the client must call it from the frame's thread alone.
+class DeferredTransport : public ScoresTransport {
+ public:
+  explicit DeferredTransport(std::unique_ptr<ScoresTransport> inner) : inner_(std::move(inner)) {}
+  ~DeferredTransport() override {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool waits() const override { return false; }
+  void Start(const Request& r) override {
+    EXPECT_EQ(std::this_thread::get_id(), frames_) << "a request started off the frame's thread";
+    EXPECT_FALSE(thread_.joinable()) << "a request started while another was on its way";
+    if (thread_.joinable()) thread_.join();
+    thread_ = std::thread([this, r] {
+      inner_->Start(r);
+      auto reply = inner_->Poll();
+      std::lock_guard<std::mutex> lock(mutex_);
+      reply_ = reply.value_or(Reply{});
+    });
+  }
+  std::optional<Reply> Poll() override {
+    EXPECT_EQ(std::this_thread::get_id(), frames_) << "a reply picked up off the frame's thread";
+    std::optional<Reply> out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      out = std::exchange(reply_, std::nullopt);
+    }
+    if (out) thread_.join();
+    return out;
+  }
+
+ private:
+  const std::thread::id frames_ = std::this_thread::get_id();
+  std::unique_ptr<ScoresTransport> inner_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::optional<Reply> reply_;
+};
+
+// How the client's worker runs: on a thread of its own with a transport
+// that waits (the desktop), or on the frames with one that does not (the page).
+enum class Way { WorkerThread, Frames };
+
+std::string WayName(const ::testing::TestParamInfo<Way>& info) {
+  return info.param == Way::Frames ? "Frames" : "WorkerThread";
+}
+
+std::unique_ptr<ScoresTransport> Over(Way way, std::unique_ptr<ScoresTransport> waiting) {
+  if (way == Way::Frames) return std::make_unique<DeferredTransport>(std::move(waiting));
+  return waiting;
+}
+
+class RemoteGameServicesTest : public ::testing::TestWithParam<Way> {
  protected:
   std::unique_ptr<RemoteGameServices> Client(int port, const std::string& name = "Sami") {
-    auto s = std::make_unique<RemoteGameServices>(tw.store(), Url(port), name, std::make_unique<CurlTransport>());
+    auto s = std::make_unique<RemoteGameServices>(tw.store(), Url(port), name,
+                                                  Over(GetParam(), std::make_unique<CurlTransport>()));
     s->Activate();
     s->SignIn(nullptr);
     return s;
@@ -100,7 +156,9 @@ class RemoteGameServicesTest : public ::testing::Test {
   test::ScratchDir dir;
 };
 
-TEST_F(RemoteGameServicesTest, AReportLandsAmongSeededPlayersAndTheScreenShowsTheRank) {
+INSTANTIATE_TEST_SUITE_P(Ways, RemoteGameServicesTest, ::testing::Values(Way::WorkerThread, Way::Frames), WayName);
+
+TEST_P(RemoteGameServicesTest, AReportLandsAmongSeededPlayersAndTheScreenShowsTheRank) {
   test::ServerProcess server(ServerArgs(dir), dir / "server.log");
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;
@@ -132,7 +190,7 @@ TEST_F(RemoteGameServicesTest, AReportLandsAmongSeededPlayersAndTheScreenShowsTh
   EXPECT_EQ(page.top[1].score, 990);
 }
 
-TEST_F(RemoteGameServicesTest, TheScreenSaysSoWhenTheServerCannotBeReached) {
+TEST_P(RemoteGameServicesTest, TheScreenSaysSoWhenTheServerCannotBeReached) {
   int port = 0;
   {
     test::ServerProcess gone(ServerArgs(dir), dir / "server.log");
@@ -153,7 +211,7 @@ TEST_F(RemoteGameServicesTest, TheScreenSaysSoWhenTheServerCannotBeReached) {
   }
 }
 
-TEST_F(RemoteGameServicesTest, AReportMadeOfflineLandsOnceTheServerIsUp) {
+TEST_P(RemoteGameServicesTest, AReportMadeOfflineLandsOnceTheServerIsUp) {
   int port = 0;
   {
     test::ServerProcess first(ServerArgs(dir), dir / "server.log");
@@ -182,7 +240,7 @@ TEST_F(RemoteGameServicesTest, AReportMadeOfflineLandsOnceTheServerIsUp) {
   EXPECT_EQ(page.top[0].score, 333);
 }
 
-TEST_F(RemoteGameServicesTest, AReportMadeWhileTheServerWasKilledLandsOnceAfterItsRestart) {
+TEST_P(RemoteGameServicesTest, AReportMadeWhileTheServerWasKilledLandsOnceAfterItsRestart) {
   auto server = std::make_unique<test::ServerProcess>(ServerArgs(dir), dir / "server.log");
   std::string error;
   ASSERT_TRUE(server->Start(error)) << error;
@@ -207,16 +265,21 @@ TEST_F(RemoteGameServicesTest, AReportMadeWhileTheServerWasKilledLandsOnceAfterI
 }
 
 // A transport that answers as a flaky network would: no answer, then a 503,
-// then the real acknowledgement; it keeps every report body it was given.
-class FlakyTransport : public ScoresTransport {
+// then the real acknowledgement; it keeps every report body it was given
+// and when it was given it.
+class FlakyTransport : public WaitingTransport {
  public:
-  explicit FlakyTransport(std::shared_ptr<std::vector<std::string>> bodies) : bodies_(std::move(bodies)) {}
+  struct Sent {
+    std::string body;
+    Clock::time_point at;
+  };
+  explicit FlakyTransport(std::shared_ptr<std::vector<Sent>> sent) : sent_(std::move(sent)) {}
   Reply Send(const std::string& method, const std::string& url, const std::string& body, const std::string&) override {
     if (url.find("/v1/players") != std::string::npos && method == "POST")
       return {true, 201, R"({"playerId":7,"token":"7.)" + std::string(64, 'a') + R"(","name":"Sami"})"};
     std::lock_guard<std::mutex> lock(mutex_);
-    bodies_->push_back(body);
-    const size_t n = bodies_->size();
+    sent_->push_back({body, Clock::now()});
+    const size_t n = sent_->size();
     if (n == 1) return {false, 0, ""};
     if (n == 2) return {true, 503, R"({"error":{"code":"store_unavailable","message":"later"}})"};
     return {true, 200, R"({"best":1,"improved":true,"duplicate":false})"};
@@ -224,27 +287,32 @@ class FlakyTransport : public ScoresTransport {
 
  private:
   std::mutex mutex_;
-  std::shared_ptr<std::vector<std::string>> bodies_;
+  std::shared_ptr<std::vector<Sent>> sent_;
 };
 
-TEST_F(RemoteGameServicesTest, ThreadedWorkerRetriesAReportWithItsOwnIdUntilAcknowledged) {
-  auto bodies = std::make_shared<std::vector<std::string>>();
-  RemoteGameServices s(tw.store(), "http://127.0.0.1:9", "Sami", std::make_unique<FlakyTransport>(bodies));
+// The worker's thread is under ThreadSanitizer in this one.
+TEST_P(RemoteGameServicesTest, RetriesAReportWithItsOwnIdAfterABackoffOnThreadOrFrames) {
+  auto sent = std::make_shared<std::vector<FlakyTransport::Sent>>();
+  RemoteGameServices s(tw.store(), "http://127.0.0.1:9", "Sami", Over(GetParam(), std::make_unique<FlakyTransport>(sent)));
   s.Activate();
   s.SignIn(nullptr);
   s.ReportScore(64, kGameBoard, nullptr);
   ASSERT_TRUE(RunUntil(tw, s, [&] { return s.queued().empty(); }));
-  ASSERT_EQ(bodies->size(), 3u);
-  EXPECT_EQ((*bodies)[0], (*bodies)[2]) << "a retry is the same report, id and all";
-  EXPECT_NE((*bodies)[0].find("\"score\":64"), std::string::npos);
+  ASSERT_EQ(sent->size(), 3u);
+  EXPECT_EQ((*sent)[0].body, (*sent)[2].body) << "a retry is the same report, id and all";
+  EXPECT_NE((*sent)[0].body.find("\"score\":64"), std::string::npos);
+  // Half a second after no answer, a second after the 503.
+  EXPECT_GE((*sent)[1].at - (*sent)[0].at, std::chrono::milliseconds(500));
+  EXPECT_GE((*sent)[2].at - (*sent)[1].at, std::chrono::milliseconds(1000));
   EXPECT_EQ(tw.store().GetString(RemoteGameServices::kQueueKey), R"({"reports":[]})");
 }
 
-TEST_F(RemoteGameServicesTest, DamagedCredentialsAndQueueAreSetAsideAndThePlayerStartsAfresh) {
+TEST_P(RemoteGameServicesTest, DamagedCredentialsAndQueueAreSetAsideAndThePlayerStartsAfresh) {
   tw.store().SetString(RemoteGameServices::kCredentialsKey, R"({"playerId":"seven","token":5})");
   tw.store().SetString(RemoteGameServices::kQueueKey, std::string(100000, '['));
-  auto bodies = std::make_shared<std::vector<std::string>>();
-  RemoteGameServices s(tw.store(), "http://127.0.0.1:9", std::string("bad\xff\x01name"), std::make_unique<FlakyTransport>(bodies));
+  auto sent = std::make_shared<std::vector<FlakyTransport::Sent>>();
+  RemoteGameServices s(tw.store(), "http://127.0.0.1:9", std::string("bad\xff\x01name"),
+                       Over(GetParam(), std::make_unique<FlakyTransport>(sent)));
   EXPECT_FALSE(s.registered());
   EXPECT_TRUE(s.queued().empty());
   EXPECT_FALSE(tw.store().HasKey(RemoteGameServices::kQueueKey));

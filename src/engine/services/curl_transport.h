@@ -11,7 +11,7 @@
 
 namespace dd {
 
-class CurlTransport : public ScoresTransport {
+class CurlTransport : public WaitingTransport {
  public:
   static constexpr long kConnectSeconds = 2;
   static constexpr long kTotalSeconds = 4;
@@ -19,6 +19,8 @@ class CurlTransport : public ScoresTransport {
 
   CurlTransport();
   ~CurlTransport() override;
+
+ protected:
   Reply Send(const std::string& method, const std::string& url, const std::string& body,
              const std::string& token) override;
 

@@ -20,7 +20,9 @@ bool Transient(const ScoresTransport::Reply& r) {
 }  // namespace
 
 ScoresWorker::ScoresWorker(std::string baseUrl, std::unique_ptr<ScoresTransport> transport)
-    : baseUrl_(std::move(baseUrl)), transport_(std::move(transport)), thread_([this] { Run(); }) {}
+    : baseUrl_(std::move(baseUrl)), transport_(std::move(transport)) {
+  if (transport_->waits()) thread_ = std::thread([this] { Run(); });
+}
 
 ScoresWorker::~ScoresWorker() { Finish(std::chrono::milliseconds(0)); }
 
@@ -51,6 +53,7 @@ void ScoresWorker::AskBoard(const std::string& board) {
 }
 
 ScoresWorker::Results ScoresWorker::Take() {
+  if (!thread_.joinable()) Pump();
   std::lock_guard<std::mutex> lock(mutex_);
   Results out = std::move(results_);
   results_ = Results{};
@@ -58,7 +61,12 @@ ScoresWorker::Results ScoresWorker::Take() {
 }
 
 void ScoresWorker::Finish(std::chrono::milliseconds bound) {
-  if (!thread_.joinable()) return;
+  if (!thread_.joinable()) {
+    // Without a thread nothing can be waited for: what is unsent stays queued for next time.
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    return;
+  }
   {
     std::unique_lock<std::mutex> lock(mutex_);
     // Quitting is no time to wait out a backoff: one more try now.
@@ -76,57 +84,129 @@ bool ScoresWorker::HasWork() const {
   return !credentials_.valid() || renaming || !outbox_.empty() || boardAsked_.has_value();
 }
 
+// A board read waits for no backoff: the player is looking at the screen.
+bool ScoresWorker::RoundDue() const { return boardAsked_ || (HasWork() && Clock::now() >= nextTry_); }
+
+void ScoresWorker::PlanRound() {
+  roundPlayer_ = credentials_;
+  round_.clear();
+  if (boardAsked_) round_.push_back({Step::Kind::Board, *std::exchange(boardAsked_, std::nullopt), {}});
+  if (!roundPlayer_.valid()) {
+    round_.push_back({Step::Kind::Register, wantedName_, {}});
+  } else {
+    if (!wantedName_.empty() && wantedName_ != roundPlayer_.name) round_.push_back({Step::Kind::Rename, wantedName_, {}});
+    for (const QueuedReport& r : outbox_) round_.push_back({Step::Kind::Report, "", r});
+  }
+  next_ = 0;
+  roundOutcome_ = Outcome::Done;
+  inRound_ = true;
+}
+
+bool ScoresWorker::NextStep() {
+  // Once a step must be tried again, the rest of the round waits for the next
+  // one; the board is read all the same.
+  while (next_ < round_.size() && roundOutcome_ != Outcome::Done && round_[next_].kind != Step::Kind::Board) ++next_;
+  return next_ < round_.size();
+}
+
+void ScoresWorker::EndRound() {
+  inRound_ = false;
+  round_.clear();
+  if (roundOutcome_ == Outcome::Rejected) {
+    credentials_ = ScoresCredentials{};
+    results_.credentialsRejected = true;
+  }
+  if (roundOutcome_ == Outcome::Retry) {
+    backoff_ = backoff_.count() == 0 ? kFirstBackoff : std::min(kLongestBackoff, backoff_ * 2);
+    nextTry_ = Clock::now() + backoff_;
+  } else {
+    backoff_ = std::chrono::milliseconds(0);
+  }
+}
+
+ScoresTransport::Request ScoresWorker::RequestOf(const Step& s) const {
+  switch (s.kind) {
+    case Step::Kind::Board:
+      return {"GET", baseUrl_ + scores::LeaderboardPath(s.text) + "?limit=10&around=0", "",
+              roundPlayer_.valid() ? roundPlayer_.token : ""};
+    case Step::Kind::Register:
+      return {"POST", baseUrl_ + "/v1/players", scores::ToText(scores::NameBody{s.text}), ""};
+    case Step::Kind::Rename:
+      return {"PATCH", baseUrl_ + "/v1/players/me", scores::ToText(scores::NameBody{s.text}), roundPlayer_.token};
+    case Step::Kind::Report:
+      return {"POST", baseUrl_ + scores::ReportsPath(s.report.board),
+              scores::ToText(scores::ReportBody{s.report.id, s.report.score}), roundPlayer_.token};
+  }
+  return {};
+}
+
+void ScoresWorker::Settle(const Step& s, const Reply& reply) {
+  switch (s.kind) {
+    case Step::Kind::Board:
+      BoardRead(reply);
+      return;
+    case Step::Kind::Register:
+      roundOutcome_ = Registered(reply);
+      return;
+    case Step::Kind::Rename:
+      roundOutcome_ = Renamed(s.text, reply);
+      return;
+    case Step::Kind::Report:
+      roundOutcome_ = Reported(s.report, reply);
+      return;
+  }
+}
+
 void ScoresWorker::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stop_) {
     busy_ = false;
     wake_.notify_all();
-    // A board read waits for no backoff: the player is looking at the screen.
     if (!boardAsked_ && !HasWork()) {
       wake_.wait(lock);
       continue;
     }
-    if (!boardAsked_ && Clock::now() < nextTry_) {
+    if (!RoundDue()) {
       wake_.wait_until(lock, nextTry_);
       continue;
     }
     busy_ = true;
-    const ScoresCredentials c = credentials_;
-    const std::string name = wantedName_;
-    const std::optional<std::string> board = std::exchange(boardAsked_, std::nullopt);
-    const std::vector<QueuedReport> reports = outbox_;
+    PlanRound();
     lock.unlock();
-
-    if (board) ReadBoard(c, *board);
-    Outcome outcome = Outcome::Done;
-    if (!c.valid()) {
-      outcome = Register(name);
-    } else {
-      if (!name.empty() && name != c.name) outcome = Rename(c, name);
-      for (const QueuedReport& r : reports) {
-        if (outcome != Outcome::Done) break;
-        outcome = Report(c, r);
-      }
+    for (; NextStep(); ++next_) {
+      transport_->Start(RequestOf(round_[next_]));
+      Settle(round_[next_], transport_->Poll().value_or(Reply{}));
     }
-
     lock.lock();
-    if (outcome == Outcome::Rejected) {
-      credentials_ = ScoresCredentials{};
-      results_.credentialsRejected = true;
-    }
-    if (outcome == Outcome::Retry) {
-      backoff_ = backoff_.count() == 0 ? kFirstBackoff : std::min(kLongestBackoff, backoff_ * 2);
-      nextTry_ = Clock::now() + backoff_;
-    } else {
-      backoff_ = std::chrono::milliseconds(0);
-    }
+    EndRound();
   }
   busy_ = false;
   wake_.notify_all();
 }
 
-ScoresWorker::Outcome ScoresWorker::Register(std::string name) {
-  const auto reply = transport_->Send("POST", baseUrl_ + "/v1/players", scores::ToText(scores::NameBody{name}), "");
+void ScoresWorker::Pump() {
+  if (inFlight_) {
+    std::optional<Reply> reply = transport_->Poll();
+    if (!reply) return;  // still on its way: a later frame
+    inFlight_ = false;
+    Settle(round_[next_], *reply);
+    ++next_;
+  } else if (!inRound_) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stop_ || !RoundDue()) return;
+    PlanRound();
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!stop_ && NextStep()) {
+    lock.unlock();
+    transport_->Start(RequestOf(round_[next_]));
+    inFlight_ = true;
+    return;
+  }
+  EndRound();
+}
+
+ScoresWorker::Outcome ScoresWorker::Registered(const Reply& reply) {
   if (Transient(reply)) return Outcome::Retry;
   scores::Registration reg;
   std::string why;
@@ -140,8 +220,7 @@ ScoresWorker::Outcome ScoresWorker::Register(std::string name) {
   return Outcome::Done;
 }
 
-ScoresWorker::Outcome ScoresWorker::Rename(const ScoresCredentials& c, const std::string& name) {
-  const auto reply = transport_->Send("PATCH", baseUrl_ + "/v1/players/me", scores::ToText(scores::NameBody{name}), c.token);
+ScoresWorker::Outcome ScoresWorker::Renamed(const std::string& name, const Reply& reply) {
   if (Transient(reply)) return Outcome::Retry;
   if (reply.status == 401) return Outcome::Rejected;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -156,9 +235,7 @@ ScoresWorker::Outcome ScoresWorker::Rename(const ScoresCredentials& c, const std
   return Outcome::Done;
 }
 
-ScoresWorker::Outcome ScoresWorker::Report(const ScoresCredentials& c, const QueuedReport& r) {
-  const auto reply = transport_->Send("POST", baseUrl_ + scores::ReportsPath(r.board),
-                                      scores::ToText(scores::ReportBody{r.id, r.score}), c.token);
+ScoresWorker::Outcome ScoresWorker::Reported(const QueuedReport& r, const Reply& reply) {
   if (Transient(reply)) return Outcome::Retry;
   if (reply.status == 401) return Outcome::Rejected;
   if (reply.status != 200)
@@ -171,9 +248,7 @@ ScoresWorker::Outcome ScoresWorker::Report(const ScoresCredentials& c, const Que
   return Outcome::Done;
 }
 
-void ScoresWorker::ReadBoard(const ScoresCredentials& c, const std::string& board) {
-  const auto reply = transport_->Send("GET", baseUrl_ + scores::LeaderboardPath(board) + "?limit=10&around=0", "",
-                                      c.valid() ? c.token : "");
+void ScoresWorker::BoardRead(const Reply& reply) {
   scores::BoardPage page;
   std::string why;
   const bool good = reply.reached && reply.status == 200 && scores::FromText(reply.body, page, why);
