@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -54,6 +55,28 @@ void Put(httplib::Response& res, const ApiReply& reply) {
   res.set_content(reply.body, "application/json");
 }
 
+// A browser's page on an allowed origin may read the answers: its origin is
+// named back (never "*"; the token travels in a header, no cookie is ever
+// taken). A preflight is answered here, before the API: 204 for an allowed
+// origin, 403 for any other, which the browser then refuses to send for.
+bool AnswerCrossOrigin(const httplib::Request& req, httplib::Response& res, const std::vector<std::string>& allowed) {
+  if (allowed.empty()) return false;
+  res.set_header("Vary", "Origin");
+  const std::string origin = req.get_header_value("Origin");
+  const bool known = !origin.empty() && std::find(allowed.begin(), allowed.end(), origin) != allowed.end();
+  if (known) res.set_header("Access-Control-Allow-Origin", origin);
+  if (req.method != "OPTIONS" || !req.has_header("Access-Control-Request-Method")) return false;
+  if (!known) {
+    Put(res, ScoreApi::Error(403, "origin_not_allowed", "pages on this origin may not call this server"));
+    return true;
+  }
+  res.status = 204;
+  res.set_header("Access-Control-Allow-Methods", "GET, POST, PATCH");
+  res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type, Accept");
+  res.set_header("Access-Control-Max-Age", "600");
+  return true;
+}
+
 }  // namespace
 
 // Only to reach the listening socket, which httplib keeps to itself.
@@ -73,11 +96,12 @@ ScoreServer::ScoreServer(ScoreApi& api, ListenOptions options, LineSink accessLo
   s.set_write_timeout(options_.timeoutSeconds, 0);
   s.set_keep_alive_timeout(options_.timeoutSeconds);
   s.set_keep_alive_max_count(1000);
-  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     tRequestStart = Clock::now();
     tPlayer = 0;
     tAddress = ClientAddress(req, options_.trustedProxy);
-    return httplib::Server::HandlerResponse::Unhandled;
+    return AnswerCrossOrigin(req, res, options_.allowedOrigins) ? httplib::Server::HandlerResponse::Handled
+                                                                : httplib::Server::HandlerResponse::Unhandled;
   });
   const auto serve = [this](const httplib::Request& req, httplib::Response& res) { Serve(&req, &res); };
   s.Get(".*", serve);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/score_api.h"
 
@@ -29,6 +30,10 @@ struct ListenOptions {
   size_t maxBodyBytes = scores::kMaxBodyBytes;
   int timeoutSeconds = 5;
   std::string trustedProxy;  // when the peer is this address, the client's is the last X-Forwarded-For entry
+  // The origins of pages on other hosts that may call the API from a browser
+  // (answered with their own origin, never "*"); none: only a page served
+  // from the server's own origin can.
+  std::vector<std::string> allowedOrigins;
 };
 
 class ScoreServer {

@@ -7,6 +7,20 @@
 namespace dd::server {
 namespace {
 
+// A page's origin as a browser sends it: scheme, host and maybe a port, no path, no wildcard.
+bool PageOrigin(const std::string& o) {
+  const bool http = o.rfind("http://", 0) == 0, https = o.rfind("https://", 0) == 0;
+  const size_t host = http ? 7 : https ? 8 : 0;
+  if (host == 0 || o.size() <= host || o.size() > 200) return false;
+  for (size_t i = host; i < o.size(); ++i) {
+    const char c = o[i];
+    const bool fine = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' ||
+                      c == '[' || c == ']';
+    if (!fine) return false;
+  }
+  return true;
+}
+
 bool Number(const std::string& text, double low, double high, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
@@ -20,11 +34,13 @@ const char* ServerUsage() {
          "                      [--sqlite FILE | --postgres CONNINFO [--postgres-replica CONNINFO]]\n"
          "                      [--leaderboard ID]... [--any-leaderboard] [--max-score N]\n"
          "                      [--threads N] [--rate-address R] [--rate-player R] [--rate-register R]\n"
-         "                      [--trusted-proxy ADDR] [--access-log FILE] [--seed-players N]\n"
+         "                      [--trusted-proxy ADDR] [--allow-origin ORIGIN]... [--access-log FILE]\n"
+         "                      [--seed-players N]\n"
          "Listens on 127.0.0.1:8765 on the SQLite file dribble-scores.db unless told otherwise.\n"
          "DRIBBLE_SCORES_POSTGRES and DRIBBLE_SCORES_POSTGRES_REPLICA choose PostgreSQL without a flag;\n"
          "put a database password in PGPASSWORD or a password file, not on the command line.\n"
-         "Rates are requests a second (0 turns a limit off).\n";
+         "Rates are requests a second (0 turns a limit off). --allow-origin lets the game's page on\n"
+         "that origin (e.g. https://play.example.org) call the server from the browser.\n";
 }
 
 ServerSettings ParseServerSettings(const std::vector<std::string>& args,
@@ -82,6 +98,9 @@ ServerSettings ParseServerSettings(const std::vector<std::string>& args,
       if (number(0, 1e6)) s.limits.registrations = n, s.limits.registrationBurst = std::max(5.0, 2 * n);
     } else if (a == "--trusted-proxy") {
       s.listen.trustedProxy = v;
+    } else if (a == "--allow-origin") {
+      if (!PageOrigin(v)) error = "--allow-origin: " + v + " is no page origin (scheme://host[:port], lower case, no path)";
+      s.listen.allowedOrigins.push_back(v);
     } else if (a == "--access-log") {
       s.accessLog = v;
     } else if (a == "--seed-players") {

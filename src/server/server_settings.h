@@ -5,7 +5,8 @@
 //                  [--sqlite FILE | --postgres CONNINFO [--postgres-replica CONNINFO]]
 //                  [--leaderboard ID]... [--any-leaderboard] [--max-score N]
 //                  [--threads N] [--rate-address R] [--rate-player R] [--rate-register R]
-//                  [--trusted-proxy ADDR] [--access-log FILE] [--seed-players N]
+//                  [--trusted-proxy ADDR] [--allow-origin ORIGIN]... [--access-log FILE]
+//                  [--seed-players N]
 //
 // Without --postgres, DRIBBLE_SCORES_POSTGRES (and DRIBBLE_SCORES_POSTGRES_REPLICA)
 // choose PostgreSQL; libpq's own variables (PGPASSWORD, PGPASSFILE, ...) carry

@@ -113,6 +113,60 @@ TEST(ScoresProcess, AnswersItsOwnErrorsAsJsonAndLogsNoSecret) {
   EXPECT_GE(requests, 7);
 }
 
+// The game's page on another origin calls the API from a browser: the
+// preflight and the answers carry that origin back for an allowed page only,
+// never "*"; without --allow-origin no answer carries any, and an origin
+// that is no page's origin is refused at the start.
+TEST(ScoresProcess, OnlyAnAllowedPageOriginMayCallFromABrowser) {
+  constexpr const char* kPage = "http://127.0.0.1:8080";
+  ScratchDir dir;
+  {
+    ServerProcess bad(Args(dir, {"--allow-origin", "*"}), dir / "bad.log");
+    std::string error;
+    EXPECT_FALSE(bad.Start(error, 5)) << "a wildcard was taken as a page origin";
+  }
+  ServerProcess server(Args(dir, {"--allow-origin", kPage, "--allow-origin", "https://play.example.org"}),
+                       dir / "server.log");
+  ServerProcess closed(Args(dir, {"--sqlite", dir / "closed.db"}), dir / "closed.log");
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  ASSERT_TRUE(closed.Start(error)) << error;
+  const httplib::Headers preflight = {{"Access-Control-Request-Method", "POST"},
+                                      {"Access-Control-Request-Headers", "authorization, content-type"}};
+  struct Case {
+    const char* what;
+    ServerProcess* to;
+    const char* origin;
+    bool asks;   // a preflight (OPTIONS) rather than a read of the board
+    int status;
+    const char* allowOrigin;  // "" for none
+  };
+  const Case cases[] = {
+      {"the allowed page's preflight", &server, kPage, true, 204, kPage},
+      {"the allowed page's read", &server, kPage, false, 200, kPage},
+      {"the second allowed page's read", &server, "https://play.example.org", false, 200, "https://play.example.org"},
+      {"another page's preflight", &server, "http://127.0.0.1:8081", true, 403, ""},
+      {"another page's read", &server, "https://evil.example", false, 200, ""},
+      {"a page's read from a server that allows none", &closed, kPage, false, 200, ""},
+      {"a page's preflight to a server that allows none", &closed, kPage, true, 405, ""},
+  };
+  for (const Case& c : cases) {
+    httplib::Client client("127.0.0.1", c.to->port());
+    httplib::Headers headers = c.asks ? preflight : httplib::Headers{};
+    headers.emplace("Origin", c.origin);
+    const std::string path = scores::LeaderboardPath(kProcessBoard);
+    const auto r = c.asks ? client.Options(path.c_str(), headers) : client.Get(path.c_str(), headers);
+    ASSERT_TRUE(r) << c.what;
+    EXPECT_EQ(r->status, c.status) << c.what << ": " << r->body;
+    EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), c.allowOrigin) << c.what;
+    if (c.asks && c.status == 204) {
+      EXPECT_NE(r->get_header_value("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
+      EXPECT_NE(r->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+      EXPECT_EQ(r->get_header_value("Access-Control-Allow-Credentials"), "") << "no cookies are ever asked for";
+    }
+  }
+}
+
 // Each client reports ever higher scores until the server stops answering;
 // whatever it acknowledged must be on the board afterwards.
 TEST(ScoresProcess, NoAcknowledgedReportIsLostWhenTheServerStopsOrIsKilled) {
