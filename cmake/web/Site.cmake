@@ -24,6 +24,7 @@ endif()
 add_custom_command(TARGET dribble POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/web/check_catching.py ${DD_WEB_CATCHING} ${CMAKE_NM}
           $<TARGET_OBJECTS:dd_app> $<TARGET_OBJECTS:dd_engine_scene> $<TARGET_OBJECTS:dribble>
+          $<TARGET_OBJECTS:dd_scores>
   COMMAND_EXPAND_LISTS VERBATIM)
 # The score server's API types, as the desktop build has them
 # (cmake/scores.cmake, which the browser build does not read: the server and

@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/catching.h"
+
 namespace dd::scores {
 namespace {
 
@@ -100,7 +102,7 @@ bool ValidId(const std::string& id, size_t maxChars) {
   return true;
 }
 
-std::optional<Json> ParseLimited(const std::string& text, size_t maxBytes, int maxDepth, std::string& error) {
+DD_CATCHES std::optional<Json> ParseLimited(const std::string& text, size_t maxBytes, int maxDepth, std::string& error) {
   if (text.size() > maxBytes) {
     error = "the body is larger than " + std::to_string(maxBytes) + " bytes";
     return std::nullopt;

@@ -6,7 +6,8 @@
 // Environment: DD_SITE (the site folder, default build-web/site), DD_DRIBBLE
 // (the desktop build's program, for the headless run the page must match),
 // DD_SHOTS (where the screenshots go, default build-web/screenshots),
-// DD_NODE_MODULES (the folder playwright-core was installed into).
+// DD_NODE_MODULES (the folder playwright-core was installed into), DD_SCORES
+// (the desktop build's dribble-scores, default beside DD_DRIBBLE).
 // Run with: node --test tests/web/browser_test.mjs (scripts/test does).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -406,5 +407,137 @@ test('screenshots of the menu, a level and the lose panel', async () => {
     } finally {
       await context.close();
     }
+  }
+});
+
+// ---- the shared leaderboard: a real dribble-scores on 127.0.0.1, started
+// and stopped here, that lets the site's origin call it from the page.
+const scoresProgram = process.env.DD_SCORES || path.join(path.dirname(dribble), 'dribble-scores');
+const BOARD = 'DDLBEQWC7JRCDPAE9N';
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls `check` (async, truthy when done) every 100 ms for at most `ms`.
+async function until(what, check, ms) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error('gave up waiting: ' + what);
+    await sleep(100);
+  }
+}
+
+// dribble-scores on `port` (0: any free one) over `db`; resolves once it listens.
+async function startScores(dir, db, port) {
+  const portFile = path.join(dir, 'port');
+  rmSync(portFile, { force: true });
+  const child = spawn(scoresProgram, ['--host', '127.0.0.1', '--port', String(port), '--port-file', portFile,
+    '--sqlite', db, '--leaderboard', BOARD, '--allow-origin', origin,
+    '--rate-address', '0', '--rate-player', '0', '--rate-register', '0'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (d) => { stderr += d; });
+  let exited = null;
+  child.once('exit', (code, signal) => { exited = { code, signal }; });
+  const listening = await until('dribble-scores to listen', async () => {
+    if (exited) throw new Error('dribble-scores exited: ' + JSON.stringify(exited) + '\n' + stderr);
+    try { return Number(readFileSync(portFile, 'utf8').trim()) || 0; } catch (e) { return 0; }
+  }, 20000);
+  const stop = async () => {
+    if (exited) return exited;
+    child.kill('SIGTERM');
+    try {
+      await until('dribble-scores to stop', async () => exited, 10000);
+    } catch (e) {
+      child.kill('SIGKILL');
+      await until('dribble-scores to die', async () => exited, 5000);
+    }
+    return exited;
+  };
+  return { port: listening, stop, child };
+}
+
+async function api(port, method, apiPath, body, token) {
+  const headers = { 'Content-Type': 'application/json' };
+  if (token) headers.Authorization = 'Bearer ' + token;
+  const r = await fetch(`http://127.0.0.1:${port}${apiPath}`, { method, headers, body: body && JSON.stringify(body) });
+  return { status: r.status, json: await r.json() };
+}
+
+async function boardOf(port) {
+  return (await api(port, 'GET', `/v1/leaderboards/${BOARD}?limit=100`)).json;
+}
+
+// The page's trace events of one kind so far (the trace is written line by line as the game runs).
+async function traced(page, file, kind) {
+  return page.evaluate(([file, kind]) => {
+    let text = '';
+    try { text = FS.readFile(file, { encoding: 'utf8' }); } catch (e) { return []; }
+    return text.split('\n').filter((l) => l).map((l) => JSON.parse(l)).filter((e) => e.kind === kind);
+  }, [file, kind]);
+}
+
+async function dataFile(page, name) {
+  return page.evaluate((name) => {
+    try { return FS.readFile('/data/' + name, { encoding: 'utf8' }); } catch (e) { return null; }
+  }, name);
+}
+
+test('the shared leaderboard from the page: a score made while the server is down lands once it is up, and the board shows the rank', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'dd-scores-'));
+  scratch.push(dir);
+  const db = path.join(dir, 'scores.db');
+  let server = await startScores(dir, db, 0);
+  const port = server.port;
+  const { context, page, log } = await browser({ width: 1280, height: 720 });
+  try {
+    // Twelve other players, 1000 down to 450.
+    for (let i = 0; i < 12; ++i) {
+      const reg = await api(port, 'POST', '/v1/players', { name: 'seed' + i });
+      assert.equal(reg.status, 201);
+      const rep = await api(port, 'POST', `/v1/leaderboards/${BOARD}/reports`, { reportId: 'seed', score: 1000 - 50 * i }, reg.json.token);
+      assert.equal(rep.status, 200, JSON.stringify(rep.json));
+    }
+    assert.equal((await server.stop()).code, 0);
+
+    // The game starts while the server is down: its best score waits in the
+    // queue it keeps, and the board says the server cannot be reached.
+    const record = JSON.parse(TRAINED(false));
+    record.HighScore = 640;
+    await store(page, { Data: JSON.stringify(record), 'board.txt': '30 click Canvas/ButtonLeaderboard\n' });
+    const game = `/?scores-url=http://127.0.0.1:${port}&player-name=WebAna&ads=offline&frames=30000&input=/data/board.txt`;
+    await page.goto(origin + game + '&trace=/data/first.jsonl');
+    const down = await until('the board shown without the server',
+      async () => (await traced(page, '/data/first.jsonl', 'leaderboard'))[0], 60000);
+    assert.equal(down.reached, false);
+    assert.equal(down.note, 'The leaderboard server cannot be reached');
+    await until('the score in the queue', async () => /"score":640/.test((await dataFile(page, 'ScoreQueue')) || ''), 30000);
+
+    // The server comes back on its address: the queued score lands, once.
+    server = await startScores(dir, db, port);
+    const mine = await until('the score on the server', async () =>
+      (await boardOf(port)).top.find((r) => r.name === 'WebAna'), 90000);
+    assert.equal(mine.score, 640);
+    await until('the queue emptied', async () => (await dataFile(page, 'ScoreQueue')) === '{"reports":[]}', 30000);
+    const credentials = JSON.parse(await dataFile(page, 'Credentials'));
+    assert.equal(credentials.playerId, mine.playerId, 'signed in as the player the server registered');
+
+    // The next start signs in as the same player and the board shows the shared rank.
+    await page.goto(origin + game + '&trace=/data/second.jsonl');
+    const up = await until('the shared board shown',
+      async () => (await traced(page, '/data/second.jsonl', 'leaderboard'))[0], 60000);
+    assert.equal(up.reached, true, log.slice(-10).join('\n'));
+    assert.equal(up.rows.length, 10);
+    assert.deepEqual(up.rows[0], { rank: 1, name: 'seed0', score: 1000, mine: false });
+    assert.deepEqual(up.rows[8], { rank: 9, name: 'WebAna', score: 640, mine: true });
+    assert.equal(up.note, 'Your rank: 9');
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(shots, 'leaderboard-shared-en-1280x720.png') });
+    const board = await boardOf(port);
+    assert.equal(board.top.length, 13, 'one registration for the page\'s player');
+    assert.equal(board.top.filter((r) => r.name === 'WebAna').length, 1);
+  } finally {
+    await context.close();
+    const end = await server.stop();
+    assert.equal(end.code, 0, 'dribble-scores stopped cleanly: ' + JSON.stringify(end));
   }
 });

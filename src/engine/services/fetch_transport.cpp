@@ -16,17 +16,17 @@ EM_JS(int, dd_scores_fetch_start,
   Module.ddScoreFetches = Module.ddScoreFetches || {};
   Module.ddScoreFetchSeq = (Module.ddScoreFetchSeq || 0) + 1;
   var id = Module.ddScoreFetchSeq;
-  var slot = {done: false, status: 0, text: ''};
+  var slot = {done: false, status: 0, text: ""};
   Module.ddScoreFetches[id] = slot;
   var m = UTF8ToString(method);
   var t = UTF8ToString(token);
-  var headers = {'Accept': 'application/json'};
-  if (m !== 'GET') headers['Content-Type'] = 'application/json';
-  if (t) headers['Authorization'] = 'Bearer ' + t;
-  var controller = typeof AbortController === 'function' ? new AbortController() : null;
-  var init = {method: m, headers: headers, credentials: 'omit', redirect: 'error', cache: 'no-store',
-              referrerPolicy: 'no-referrer', mode: 'cors'};
-  if (m !== 'GET') init.body = UTF8ToString(body);
+  var headers = {"Accept": "application/json"};
+  if (m !== "GET") headers["Content-Type"] = "application/json";
+  if (t) headers["Authorization"] = "Bearer " + t;
+  var controller = typeof AbortController === "function" ? new AbortController() : null;
+  var init = {method: m, headers: headers, credentials: "omit", redirect: "error", cache: "no-store",
+              referrerPolicy: "no-referrer", mode: "cors"};
+  if (m !== "GET") init.body = UTF8ToString(body);
   if (controller) init.signal = controller.signal;
   var timer = setTimeout(function() {
     slot.done = true;
@@ -43,12 +43,12 @@ EM_JS(int, dd_scores_fetch_start,
     fetch(UTF8ToString(url), init)
       .then(function(r) {
         return r.text().then(function(text) {
-          if (text.length > maxChars) settle(0, ''); else settle(r.status, text);
+          if (text.length > maxChars) settle(0, ""); else settle(r.status, text);
         });
       })
-      .catch(function() { settle(0, ''); });
+      .catch(function() { settle(0, ""); });
   } catch (e) {
-    settle(0, '');
+    settle(0, "");
   }
   return id;
 });
@@ -60,14 +60,14 @@ EM_JS(int, dd_scores_fetch_status, (int id), {
   return slot.done ? slot.status : -1;
 });
 
-// The reply's length in UTF-8 bytes, and the reply copied into `out` (room for `size` bytes and the end).
+// The reply"s length in UTF-8 bytes, and the reply copied into `out` (room for `size` bytes and the end).
 EM_JS(int, dd_scores_fetch_length, (int id), {
   var slot = Module.ddScoreFetches && Module.ddScoreFetches[id];
   return slot ? lengthBytesUTF8(slot.text) : 0;
 });
 EM_JS(void, dd_scores_fetch_copy, (int id, char* out, int size), {
   var slot = Module.ddScoreFetches && Module.ddScoreFetches[id];
-  stringToUTF8(slot ? slot.text : '', out, size + 1);
+  stringToUTF8(slot ? slot.text : "", out, size + 1);
 });
 
 EM_JS(void, dd_scores_fetch_drop, (int id), { if (Module.ddScoreFetches) delete Module.ddScoreFetches[id]; });

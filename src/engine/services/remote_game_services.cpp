@@ -213,6 +213,10 @@ void RemoteGameServices::OpenOverlay(World& world, const ScoresWorker::Results& 
     else if (!results.board.top.empty())
       screen.note = say(kNotRankedEnglish, kNotRankedArabic);
   }
+  Json rows = Json::array();
+  for (const auto& r : screen.rows)
+    rows.push_back(Json{{"rank", r.rank}, {"name", r.player}, {"score", r.score}, {"mine", r.mine}});
+  TraceEvent("leaderboard", Json{{"reached", results.boardReached}, {"rows", rows}, {"note", screen.note}});
   overlay_ = std::make_unique<LeaderboardOverlay>(world, screen);
 }
 
