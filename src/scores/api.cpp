@@ -3,7 +3,14 @@
 #include <exception>
 #include <stdexcept>
 
-#include "platform/catching.h"
+// The browser build lets only the functions named in cmake/web/catching.json
+// catch (as platform/catching.h's DD_CATCHES, which this library, shared with
+// the server, does not include): kept out of line so the name stays.
+#if defined(DD_BROWSER)
+#define DD_SCORES_CATCHES [[gnu::noinline]]
+#else
+#define DD_SCORES_CATCHES
+#endif
 
 namespace dd::scores {
 namespace {
@@ -102,7 +109,7 @@ bool ValidId(const std::string& id, size_t maxChars) {
   return true;
 }
 
-DD_CATCHES std::optional<Json> ParseLimited(const std::string& text, size_t maxBytes, int maxDepth, std::string& error) {
+DD_SCORES_CATCHES std::optional<Json> ParseLimited(const std::string& text, size_t maxBytes, int maxDepth, std::string& error) {
   if (text.size() > maxBytes) {
     error = "the body is larger than " + std::to_string(maxBytes) + " bytes";
     return std::nullopt;
