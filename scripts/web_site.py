@@ -6,7 +6,8 @@ learns each file's size (for its progress bar) and the service worker the
 list of files to keep for offline play and the site's version (a hash of
 every file), so a changed build is a new version.
 
-usage: web_site.py BUILD_DIR SITE_DIR
+usage: web_site.py BUILD_DIR SITE_DIR [--page DIR]
+  --page DIR   the page's files from DIR instead of web/ (a test's own page)
 """
 import hashlib
 import json
@@ -21,11 +22,15 @@ ICON_SIZES = [192, 512]
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    page = os.path.join(ROOT, "web")
+    if len(args) == 4 and args[2] == "--page":
+        page = args[3]
+    elif len(args) != 2:
         raise SystemExit(__doc__)
-    build, site = sys.argv[1], sys.argv[2]
+    build, site = args[0], args[1]
     sources = {name: os.path.join(build, name) for name in PROGRAM}
-    sources.update({name: os.path.join(ROOT, "web", name) for name in PAGE})
+    sources.update({name: os.path.join(page, name) for name in PAGE})
     sources["icon.svg"] = os.path.join(ROOT, "assets", "sprites", "icon.svg")
     for size in ICON_SIZES:  # drawn by the build (cmake/web/Site.cmake)
         sources["icon-%d.png" % size] = os.path.join(build, "icon-%d.png" % size)

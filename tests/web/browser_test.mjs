@@ -340,38 +340,84 @@ test('sound starts on the first gesture; a hidden tab pauses the level and its s
 });
 
 // The site's files are kept by the service worker: after one visit the game
-// starts with the network gone.
-test('the game plays offline after the first visit', async () => {
-  const copy = mkdtempSync(path.join(tmpdir(), 'dd-site-'));
-  scratch.push(copy);
-  cpSync(site, copy, { recursive: true });
-  const own = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), copy, '--port', '0', '--seconds', '300'],
+// starts with the network gone; a new build put on the host is fetched by the
+// start after it and plays from the start after that, offline too.
+test('the game plays offline after the first visit and takes a new build on the next start', async () => {
+  const served = mkdtempSync(path.join(tmpdir(), 'dd-site-'));
+  const page2 = mkdtempSync(path.join(tmpdir(), 'dd-page-'));
+  const built = mkdtempSync(path.join(tmpdir(), 'dd-site-b-'));
+  scratch.push(served, page2, built);
+  cpSync(site, served, { recursive: true });
+  // The next build: the same game with a changed page, made by the site's own build.
+  cpSync(path.join(root, 'web'), page2, { recursive: true });
+  writeFileSync(path.join(page2, 'page.js'), readFileSync(path.join(page2, 'page.js'), 'utf8') + '// the next build\n');
+  const next = execFileSync('python3', [path.join(root, 'scripts', 'web_site.py'), site, built, '--page', page2],
+    { encoding: 'utf8' }).trim();
+  const own = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), served, '--port', '0', '--seconds', '300'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const { context, page, log } = await browser();
   try {
     const at = await new Promise((resolve) => own.stdout.once('data', (d) => resolve(String(d).trim().replace(/\/$/, ''))));
-    const version = () => page.evaluate(() => window.DD_SITE.version);
-    const kept = () => page.evaluate(() => caches.keys());
-    await page.goto(at + '/?frames=30');
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
-      navigator.serviceWorker.ready.then(() => true), null, { timeout: 30000 });
+    const running = () => page.evaluate(() => document.body.dataset.version);
+    const start = async (params) => {
+      await page.goto(at + '/?' + params);
+      await page.waitForFunction(() => document.body.dataset.exit !== undefined || document.body.dataset.state === 'problem',
+        null, { timeout: 60000 });
+      assert.equal(await page.evaluate(() => document.body.dataset.exit), '0', params + ': ' + log.slice(-10).join('\n'));
+      const lines = (await page.locator('#summary').textContent()).trim().split('\n');
+      assert.equal(JSON.parse(lines[lines.length - 1]).scene, 'MainMenu');
+    };
+
+    await start('frames=30&summary');
+    const first = await running();
+    assert.match(first, /^[0-9a-f]{16}$/);
+    assert.notEqual(first, next, 'a changed page must be a new version');
     await page.evaluate(() => navigator.serviceWorker.ready);
-    const first = await version();
-    assert.deepEqual(await kept(), ['dribbledash-' + first]);
+    await waitForKept(page, first);
 
     await context.setOffline(true);
-    await page.goto(at + '/?frames=60&summary');
-    await page.waitForFunction(() => document.body.dataset.exit !== undefined || document.body.dataset.state === 'problem',
-      null, { timeout: 60000 });
-    assert.equal(await page.evaluate(() => document.body.dataset.exit), '0', 'offline: ' + log.slice(-10).join('\n'));
-    const lines = (await page.locator('#summary').textContent()).trim().split('\n');
-    assert.equal(JSON.parse(lines[lines.length - 1]).scene, 'MainMenu');
+    await start('frames=60&summary');
+    assert.equal(await running(), first);
+    await context.setOffline(false);
+
+    // The host gets the next build. The start that finds it still plays the
+    // one it has; the worker fetches the next one meanwhile.
+    cpSync(built, served, { recursive: true, force: true });
+    await start('frames=30&summary');
+    assert.equal(await running(), first);
+    await waitForKept(page, next);
+    await start('frames=30&summary');
+    assert.equal(await running(), next, 'the start after the new build was found plays it');
+
+    await context.setOffline(true);
+    await start('frames=60&summary');
+    assert.equal(await running(), next, 'offline, the new build plays');
     await context.setOffline(false);
   } finally {
     await context.close();
     own.kill();
   }
 });
+
+// Waits until the service worker keeps one version only, `version`, and that
+// version's page is the one it keeps (the page says which build it is). The
+// browser looks for a new worker a moment after a start, then fetches the
+// whole build before the old one goes: polled from here, because a cache
+// opened by name to look into it would be made by the looking.
+async function waitForKept(page, version) {
+  const want = 'dribbledash-' + version;
+  const until = Date.now() + 30000;
+  let names = [];
+  for (;;) {
+    names = await page.evaluate(() => caches.keys());
+    if ((names.length === 1 && names[0] === want) || Date.now() > until) break;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  assert.deepEqual(names, [want], 'the worker keeps only version ' + version);
+  const html = await page.evaluate((name) => caches.open(name)
+    .then((c) => c.match(new URL('./', location.href).href)).then((r) => (r ? r.text() : '')), want);
+  assert.equal((html.match(/"version": "([0-9a-f]+)"/) || [])[1], version, 'the page kept for version ' + version);
+}
 
 // What a player sees: the menu, a level and the lose panel, both languages,
 // a phone held sideways and upright (upright, the game stands still and says
