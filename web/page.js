@@ -342,6 +342,6 @@
   })();
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('dribble: no offline play: ' + e));
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((e) => console.warn('dribble: no offline play: ' + e));
   }
 })();

@@ -353,8 +353,10 @@ test('the game plays offline after the first visit and takes a new build on the 
   writeFileSync(path.join(page2, 'page.js'), readFileSync(path.join(page2, 'page.js'), 'utf8') + '// the next build\n');
   const next = execFileSync('python3', [path.join(root, 'scripts', 'web_site.py'), site, built, '--page', page2],
     { encoding: 'utf8' }).trim();
-  const own = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), served, '--port', '0', '--seconds', '300'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
+  // A host that lets the browser keep each file an hour: the next build must
+  // still reach the worker whole, not the kept files of the first.
+  const own = spawn('python3', [path.join(root, 'scripts', 'web_serve.py'), served, '--port', '0', '--seconds', '300',
+    '--cache-seconds', '3600'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const { context, page, log } = await browser();
   try {
     const at = await new Promise((resolve) => own.stdout.once('data', (d) => resolve(String(d).trim().replace(/\/$/, ''))));
