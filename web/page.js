@@ -14,7 +14,6 @@
   // Which build is playing: after a new one is put on the host, the start
   // after the next one is the new one (the service worker fetches it meanwhile).
   document.body.dataset.version = site.version || '';
-  console.log('dribble: version ' + (site.version || 'unknown'));
 
   // ---- the page's own words, in the language the game will speak first
   const words = {
