@@ -60,6 +60,31 @@ bool RunUntil(test::TestWorld& tw, RemoteGameServices& s, const std::function<bo
   return false;
 }
 
+UIRect::Rect Box(test::TestWorld& tw, const std::string& path) {
+  GameObject* o = tw->FindByPath(std::string(LeaderboardOverlay::kName) + "/" + path);
+  return o && o->GetComponent<UIRect>() ? o->GetComponent<UIRect>()->CanvasRect() : UIRect::Rect{0, 0, 0, 0};
+}
+
+// A full board as the player sees it: the panel on the screen, and its
+// title, rows, note and button inside it, each below the one before, none
+// over another.
+void ExpectBoardLaidOut(test::TestWorld& tw) {
+  const UIRect::Rect panel = Box(tw, "Panel");
+  EXPECT_GE(panel.y, 0.f);
+  EXPECT_LE(panel.y + panel.h, kReferenceHeight);
+  std::vector<std::string> parts = {"Title", "Header"};
+  for (int i = 1; i <= 10; ++i) parts.push_back("Row" + std::to_string(i));
+  parts.insert(parts.end(), {"Note", "Close"});
+  float above = panel.y + panel.h;
+  for (const std::string& part : parts) {
+    const UIRect::Rect b = Box(tw, "Panel/" + part);
+    EXPECT_GT(b.h, 0.f) << part;
+    EXPECT_LE(b.y + b.h, above + 0.01f) << part << " reaches over what is above it";
+    EXPECT_GE(b.y, panel.y) << part << " hangs out of the panel";
+    above = b.y;
+  }
+}
+
 std::string Label(test::TestWorld& tw, const std::string& path) {
   GameObject* o = tw->FindByPath(std::string(LeaderboardOverlay::kName) + "/Panel/" + path);
   return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : std::string("(none)");
@@ -178,6 +203,7 @@ TEST_P(RemoteGameServicesTest, AReportLandsAmongSeededPlayersAndTheScreenShowsTh
   EXPECT_EQ(Label(tw, "Row10/Player"), "seed8");
   EXPECT_EQ(Label(tw, "Row11/Player"), "(none)");
   EXPECT_EQ(Label(tw, "Note"), "Your rank: 7");
+  ExpectBoardLaidOut(tw);
 
   // A new client on the same data signs in as the same player: no second registration.
   s.reset();

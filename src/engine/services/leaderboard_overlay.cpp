@@ -13,8 +13,10 @@ namespace {
 
 constexpr int kOverlaySortingOrder = 1100;
 constexpr float kPanelWidth = 820.f;
-constexpr float kPanelHeight = 600.f;
-constexpr float kRowHeight = 40.f;
+// Ten rows, the note and the close button, one under the other, inside the
+// 720 units of the screen's height.
+constexpr float kPanelHeight = 680.f;
+constexpr float kRowHeight = 36.f;
 
 // The screen's own words, in the two languages of the game (Arabic in logical order).
 struct Caption {
@@ -72,7 +74,7 @@ LeaderboardOverlay::LeaderboardOverlay(World& w, const Screen& screen) {
   auto& back = panel.AddComponent<Image>();
   back.sprite = assets ? assets->GetSprite("panel") : nullptr;
   back.color = back.sprite ? Color::White() : Color(0.09f, 0.15f, 0.29f, 0.95f);
-  Label(Element(w, panel, "Title", {0.5f, 1.f}, {0, -60}, {700, 70}), captions, say(kTitle), 52, TextAlign::Center,
+  Label(Element(w, panel, "Title", {0.5f, 1.f}, {0, -55}, {700, 70}), captions, say(kTitle), 52, TextAlign::Center,
         Color(1.f, 0.82f, 0.12f, 1.f));
 
   // Columns: rank, player, score; mirrored in Arabic, which reads from the right.
@@ -87,25 +89,25 @@ LeaderboardOverlay::LeaderboardOverlay(World& w, const Screen& screen) {
     Label(Element(w, r, "Score", {0.5f, 0.5f}, {scoreX, 0}, {160, kRowHeight}), f, score, 30, TextAlign::Center, c);
   };
   const Color header(0.5f, 0.75f, 1.f, 1.f);
-  row("Header", -130, say(kRank), say(kPlayer), say(kScore), captions, header);
+  row("Header", -120, say(kRank), say(kPlayer), say(kScore), captions, header);
 
   if (screen.rows.empty() && screen.note.empty())
     Label(Element(w, panel, "Empty", {0.5f, 0.5f}, {0, 0}, {700, 60}), captions, say(kEmpty), 34, TextAlign::Center);
   for (size_t i = 0; i < screen.rows.size(); ++i) {
     const Row& r = screen.rows[i];
-    row("Row" + std::to_string(i + 1), -180.f - kRowHeight * static_cast<float>(i), std::to_string(r.rank), r.player,
+    row("Row" + std::to_string(i + 1), -160.f - kRowHeight * static_cast<float>(i), std::to_string(r.rank), r.player,
         std::to_string(r.score), latin, r.mine ? Color(1.f, 0.82f, 0.12f, 1.f) : Color::White());
   }
   // Under the rows: the player's own rank, or why there is no board to show.
   if (!screen.note.empty())
-    Label(Element(w, panel, "Note", {0.5f, 0.f}, {0, 130}, {760, 50}), captions,
+    Label(Element(w, panel, "Note", {0.5f, 0.f}, {0, 132}, {760, 44}), captions,
           arabic ? ShapeArabic(screen.note) : screen.note, 30, TextAlign::Center, Color(1.f, 0.82f, 0.12f, 1.f));
 
-  GameObject& close = Element(w, panel, "Close", {0.5f, 0.f}, {0, 60}, {260, 80});
+  GameObject& close = Element(w, panel, "Close", {0.5f, 0.f}, {0, 62}, {240, 72});
   auto& closeImage = close.AddComponent<Image>();
   closeImage.sprite = assets ? assets->GetSprite("button_wide") : nullptr;
   closeImage.color = closeImage.sprite ? Color::White() : Color(0.2f, 0.7f, 0.25f, 1.f);
-  Label(Element(w, close, "Label", {0.5f, 0.5f}, {0, 4}, {260, 80}), captions, say(kClose), 36, TextAlign::Center);
+  Label(Element(w, close, "Label", {0.5f, 0.5f}, {0, 4}, {240, 72}), captions, say(kClose), 36, TextAlign::Center);
   auto& button = close.AddComponent<Button>();
   button.shortcuts = {Key::Escape};
   auto closed = closed_;
