@@ -14,6 +14,7 @@
   // Which build is playing: after a new one is put on the host, the start
   // after the next one is the new one (the service worker fetches it meanwhile).
   document.body.dataset.version = site.version || '';
+  const worker = { loaded: false, registration: null };
 
   // ---- the page's own words, in the language the game will speak first
   const words = {
@@ -55,6 +56,7 @@
     $('problem').hidden = false;
     document.body.dataset.state = 'problem';
     console.error('dribble: ' + text);
+    takeNewVersion();
   }
 
   // A line over the game that goes by itself after a while, or on a touch.
@@ -331,6 +333,7 @@
       document.body.dataset.state = 'running';
       checkOrientation();
       canvas.focus();
+      takeNewVersion();
     };
     setInterval(persist, 5000);
     try {
@@ -340,7 +343,24 @@
     }
   })();
 
+  // A new build's worker waits until this page holds every file of its own
+  // build: taking over in the middle of the download, it would hand the old
+  // build's program the new build's script.
+  function takeNewVersion() {
+    worker.loaded = true;
+    const r = worker.registration;
+    if (r && r.waiting) r.waiting.postMessage('take-new-version');
+  }
+
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((e) => console.warn('dribble: no offline play: ' + e));
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((r) => {
+      worker.registration = r;
+      const watch = (w) => w && w.addEventListener('statechange', () => {
+        if (w.state === 'installed' && worker.loaded) takeNewVersion();
+      });
+      watch(r.installing);
+      r.addEventListener('updatefound', () => watch(r.installing));
+      if (worker.loaded) takeNewVersion();
+    }).catch((e) => console.warn('dribble: no offline play: ' + e));
   }
 })();

@@ -1,6 +1,7 @@
 // Offline play: the site's files are kept in a cache named for the site's
 // version. A new version (a changed sw.js) is fetched whole while the old one
-// keeps playing, then serves the next start; the old cache goes then.
+// keeps playing; once the playing page holds all of its own files it lets the
+// new one in, which serves the next start; the old cache goes then.
 // The connectivity probe (?probe=) always asks the network.
 const VERSION = '/*DD_VERSION*/';
 const FILES = /*DD_FILES*/[];
@@ -9,8 +10,11 @@ const CACHE = 'dribbledash-' + VERSION;
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
-      .then(() => self.skipWaiting()));
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-new-version') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
