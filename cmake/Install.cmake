@@ -127,3 +127,7 @@ set_tests_properties(install_prefix debian_package PROPERTIES
 add_test(NAME fullscreen_window
   COMMAND ${DD_BASH} ${CMAKE_SOURCE_DIR}/tests/install/fullscreen_window.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(fullscreen_window PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 180)
+# The window's own picture and a window's run on a fixed frame time.
+add_test(NAME window_picture
+  COMMAND ${DD_BASH} ${CMAKE_SOURCE_DIR}/tests/render/window_picture.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(window_picture PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 180)

@@ -99,6 +99,7 @@ const std::map<std::string, ValueRule>& ValueOptions() {
          if (!ParseSeconds(v, dt) || dt <= 0.f || dt > CommandLine::kMaxDt + 1e-6f)
            return "--dt needs a frame time in seconds, above 0 and at most 1/3, not \"" + v + "\"";
          o.dt = dt;
+         o.dtGiven = true;
          return "";
        }},
       {"--input",
@@ -250,7 +251,8 @@ std::string CommandLine::Usage() {
          "  --fullscreen          play fullscreen, and from now on (F11 switches too)\n"
          "  --windowed            play in a window, and from now on\n"
          "  --frames N            stop after N frames\n"
-         "  --dt SECONDS          headless frame time (default 1/60)\n"
+         "  --dt SECONDS          frame time (headless default 1/60); in a window, each frame\n"
+         "                        takes it in place of the clock's (a window's run replayed alike)\n"
          "  --input FILE          scripted input, one '<frame> <event> [args]' a line\n"
          "  --autoplay            let the game play itself\n"
          "  --screenshot FILE.png draw the last frame into a PNG at exit\n"

@@ -28,6 +28,7 @@ struct AppOptions {
   bool headless = false;
   int64_t frames = -1;                         // < 0: until quit
   float dt = 1.f / 60.f;                       // headless frame time, seconds
+  bool dtGiven = false;                        // --dt: a window's frames take dt too, not the clock's
   std::string inputFile;
   std::string recordFile;                      // --record: where the run's input is written
   bool autoplay = false;

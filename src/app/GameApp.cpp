@@ -371,6 +371,10 @@ bool GameApp::RunOneFrame(float dt, int& exitCode) {
 float GameApp::NextFrameTime() {
   if (options_.headless) return options_.dt;
   Parts& p = *parts_;
+  if (options_.dtGiven) {
+    p.frameStart = SDL_GetPerformanceCounter();
+    return options_.dt;
+  }
   const Uint64 now = SDL_GetPerformanceCounter();
   const bool first = p.lastTick == 0;
   const double seconds = first ? 0.0 : static_cast<double>(now - p.lastTick) / SDL_GetPerformanceFrequency();
@@ -400,7 +404,10 @@ void GameApp::Pace() {
 // the run. The data folder must hold the same record as when it was made.
 std::string GameApp::RecordingHeader() const {
   std::string h = "dribble recording; play it with: --input FILE --scene " + options_.scene;
-  if (options_.headless) h += " --headless --dt " + ScriptedInput::CoordinateText(options_.dt);
+  if (options_.headless)
+    h += " --headless --dt " + ScriptedInput::CoordinateText(options_.dt);
+  else if (options_.dtGiven)
+    h += " --dt " + ScriptedInput::CoordinateText(options_.dt);
   if (options_.language) h += *options_.language == SystemLanguage::Arabic ? " --lang ar" : " --lang en";
   h += options_.ads == AdNetworkChoice::Fail ? " --ads fail" : " --ads offline";
   return h;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/sdl_color.h"
+#include "engine/render/sdl_textures.h"
 #include "engine/ui/ui_order.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -172,7 +173,7 @@ bool SdlSceneDrawer::DrawChangedParts(const SDL_Rect& viewport) {
   }
   if (!kept_ || keptWidth_ != viewport.w || keptHeight_ != viewport.h) {
     if (kept_) SDL_DestroyTexture(kept_);
-    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewport.w, viewport.h);
+    kept_ = MakeTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewport.w, viewport.h);
     keptWidth_ = viewport.w;
     keptHeight_ = viewport.h;
     keptValid_ = false;

@@ -5,6 +5,7 @@
 
 #include "engine/render/sdl_image.h"
 #include "engine/render/sprite_disk_cache.h"
+#include "engine/render/sdl_textures.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
@@ -275,7 +276,7 @@ SdlSpriteCache::Picture SdlSpriteCache::Load(const std::string& path, int w, int
     } else {
       FindOpaqueRows(surface, p);
     }
-    p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    p.texture = MakeTextureFrom(renderer_, surface);
     p.width = surface->w;
     p.height = surface->h;
     SDL_FreeSurface(surface);

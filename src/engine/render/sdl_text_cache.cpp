@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/sdl_color.h"
+#include "engine/render/sdl_textures.h"
 #include "engine/text/text_wrap.h"
 #include "engine/text/utf8.h"
 #include "platform/log.h"
@@ -169,7 +170,7 @@ SdlTextCache::Block SdlTextCache::Render(const std::string& text, TTF_Font* font
         SDL_Rect dst{x, static_cast<int>(i) * skip, s->w, s->h};
         SDL_BlitSurface(s, nullptr, canvas, &dst);
       }
-      block.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+      block.texture = MakeTextureFrom(renderer_, canvas);
       if (block.texture) {
         SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(block.texture, SDL_ScaleModeNearest);  // drawn pixel for pixel

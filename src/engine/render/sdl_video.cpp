@@ -424,6 +424,7 @@ void SdlVideo::Render(World& w) {
 
 bool SdlVideo::SaveScreenshot(World& w, const std::string& pngPath, std::string* error) {
   Impl& m = *impl_;
+  if (m.window && m.renderer) return SaveWindowPicture(w, pngPath, error);
   const int width = std::max(1, w.screen().width), height = std::max(1, w.screen().height);
   if (!m.shotSurface || m.shotSurface->w != width || m.shotSurface->h != height) {
     m.ReleaseShot();
@@ -444,6 +445,35 @@ bool SdlVideo::SaveScreenshot(World& w, const std::string& pngPath, std::string*
     return false;
   }
   return true;
+}
+
+bool SdlVideo::SaveWindowPicture(World& w, const std::string& pngPath, std::string* error) {
+  Impl& m = *impl_;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(m.renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+    if (error) *error = std::string("cannot read the window's size: ") + SDL_GetError();
+    return false;
+  }
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!picture) {
+    if (error) *error = std::string("cannot make the screenshot: ") + SDL_GetError();
+    return false;
+  }
+  // What was presented is gone from the back buffer: the same state drawn
+  // again gives the same picture, read before it is shown.
+  const GameArea a = m.Area();
+  w.screen() = {a.width, a.height};
+  m.drawer->Draw(w, a);
+  bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch) == 0;
+  if (!ok && error) *error = std::string("cannot read the window's picture: ") + SDL_GetError();
+  const SdlImage* image = ok ? SdlImage::Get() : nullptr;
+  if (ok && (!image || image->SavePNG(picture, pngPath.c_str()) != 0)) {
+    if (error) *error = "cannot write " + pngPath + ": " + SDL_GetError();
+    ok = false;
+  }
+  SDL_FreeSurface(picture);
+  SDL_RenderPresent(m.renderer);
+  return ok;
 }
 
 }  // namespace dd

@@ -75,8 +75,10 @@ class SdlVideo {
   // costs time: a headless run may leave it out, as screenshots draw anew.
   void Render(World& w);
 
-  // Draws the current state with a software renderer into a picture the size
-  // of w.screen() and writes it as PNG; works in window builds too.
+  // Draws the current state and writes it as PNG. Headless, a software
+  // renderer draws it the size of w.screen(); in a window it is the window's
+  // own picture, read back from its renderer (bars and all), so a screenshot
+  // shows what the player's graphics driver drew.
   bool SaveScreenshot(World& w, const std::string& pngPath, std::string* error);
 
   // Queues a press (or release) of the physical key SDL names `sdlKeyName`,
@@ -90,6 +92,7 @@ class SdlVideo {
   bool focused() const;
 
  private:
+  bool SaveWindowPicture(World& w, const std::string& pngPath, std::string* error);
   struct Impl;
   SdlVideo();
   std::unique_ptr<Impl> impl_;
