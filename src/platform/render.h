@@ -1,7 +1,8 @@
 #pragma once
 // What the game draws: sprites in the world, seen by an orthographic camera
 // looking along +z. Assets are named; the names map to files of the assets
-// folder (sprites/<name>.svg or .png, fonts/<name>.ttf, sounds/<name>.ogg or .wav).
+// folder (sprites/<name>.svgz, .svg or .png, fonts/<name>.ttf, sounds/<name>.ogg
+// or .wav).
 #include <memory>
 #include <string>
 

@@ -2,7 +2,7 @@
 // only through src/platform/; the robots read the game but no engine; each
 // engine group sees only its own libraries (Box2D in physics alone, FriBidi
 // in text alone, SDL's renderer, fonts and pictures in render alone, its
-// mixer in audio alone); the score server shares only the API's types with
+// mixer in audio alone, the inflater in assets alone); the score server shares only the API's types with
 // the game. The build's include roots already stop some of this from
 // compiling; this check also catches what they cannot see: system
 // libraries, and paths that climb out of their folder.
@@ -37,6 +37,7 @@ enum class Kind {
   Box2D,
   FriBidi,
   Vorbis,
+  Zlib,
 };
 
 // The path named by an include line ("platform/scene.h" of `#include "platform/scene.h"`),
@@ -76,6 +77,7 @@ Kind KindOf(std::string path) {
   if (StartsWith(path, "box2d/")) return Kind::Box2D;
   if (StartsWith(path, "fribidi")) return Kind::FriBidi;
   if (StartsWith(path, "vorbis/") || StartsWith(path, "ogg/")) return Kind::Vorbis;
+  if (path == "zlib.h") return Kind::Zlib;
   return Kind::Standard;
 }
 
@@ -108,7 +110,7 @@ std::vector<Rule> Rules() {
       {"engine/input/", engine({Kind::Sdl})},
       {"engine/ui/", engine({})},
       {"engine/storage/", engine({})},
-      {"engine/assets/", engine({Kind::Vorbis})},
+      {"engine/assets/", engine({Kind::Vorbis, Kind::Zlib})},
       {"engine/text/", engine({Kind::FriBidi})},
       {"engine/services/", engine({Kind::Scores})},
       {"engine/system/", engine({})},
@@ -202,6 +204,8 @@ TEST(IncludeBoundary, EachFolderMayIncludeOnlyWhatItsLayerAllows) {
       {"engine/render/sdl_text_cache.cpp", "#include <fribidi.h>", true},
       {"engine/assets/file_assets.cpp", "#include <vorbis/vorbisfile.h>", false},
       {"engine/audio/audio_source.cpp", "#include <vorbis/vorbisfile.h>", true},
+      {"engine/assets/gzip_text.cpp", "#include <zlib.h>", false},
+      {"engine/render/sdl_sprite_cache.cpp", "#include <zlib.h>", true},
       {"engine/scene/world.cpp", "#include \"engine/ui/ui_events.h\"", false},
       {"engine/services/local_game_services.cpp", "#include \"level/LevelManager.h\"", true},
       // SDL's renderer is the drawing group's: named anywhere else, it is a break.

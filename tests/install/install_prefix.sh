@@ -15,7 +15,7 @@ cmake --install "$build" --prefix "$work/first" >"$work/install.log"
 id="$(basename "$(ls "$work/first/share/applications/"*.desktop)" .desktop)"
 missing=0
 for f in bin/dribble share/dribbledash/scenes/1.json share/dribbledash/scenes/prefabs/Managers.json \
-         share/dribbledash/assets/sprites/ball.svg share/dribbledash/assets/fonts/DejaVuSans.ttf \
+         share/dribbledash/assets/sprites/ball.svgz share/dribbledash/assets/fonts/DejaVuSans.ttf \
          share/dribbledash/assets/sounds/Music1.ogg share/dribbledash/assets/sounds/Jump.wav \
          "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
          "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/48x48/apps/$id.png" \

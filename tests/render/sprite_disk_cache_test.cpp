@@ -18,6 +18,7 @@
 #include "engine/render/sprite_disk_cache.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "support/gzip.h"
 #include "support/test_world.h"
 #include "software_screen.h"
 
@@ -131,6 +132,43 @@ TEST_F(SpriteDiskCacheTest, AKeptPictureKnowsItsSeeThroughPixelsAsARasterisedOne
     EXPECT_EQ(shapeOf(mirrored), looked);  // made and kept
     EXPECT_EQ(shapeOf(mirrored), looked);  // read back
   }
+}
+
+// The build ships the pictures compressed: one draws as its plain text
+// does and is found by the same entry, so a player's kept pictures outlast
+// the change.
+TEST_F(SpriteDiskCacheTest, ACompressedPictureDrawsAsItsTextAndSharesItsEntry) {
+  SpriteDiskCache::SetFolder("");
+  const std::vector<Uint32> plain = Drawn(40, 30);
+  ASSERT_EQ(plain.size(), 40u * 30u);
+  dir.Write("art/flag.svgz", Gzipped(kSvg));
+  sprite.path = dir.path() + "/art/flag.svgz";
+  EXPECT_EQ(Drawn(40, 30), plain);
+  SpriteDiskCache::SetFolder(folder);
+  EXPECT_EQ(Drawn(40, 30), plain);
+  ASSERT_EQ(Entries().size(), 1u);
+  sprite.path = dir.path() + "/art/flag.svg";
+  EXPECT_EQ(Drawn(40, 30), plain);
+  EXPECT_EQ(Entries().size(), 1u);
+  EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(SpriteDiskCacheTest, ADamagedCompressedPictureDrawsNothingAndIsSaidOnce) {
+  const std::string packed = Gzipped(kSvg);
+  std::string flipped = packed;
+  flipped[packed.size() / 2] = static_cast<char>(flipped[packed.size() / 2] ^ 0x55);
+  const std::string cases[] = {packed.substr(0, packed.size() / 2), flipped, Gzipped("no picture at all")};
+  for (const std::string& bytes : cases) {
+    logged.clear();
+    dir.Write("art/bad.svgz", bytes);
+    sprite.path = dir.path() + "/art/bad.svgz";
+    SdlSpriteCache cache(screen.renderer());
+    EXPECT_EQ(cache.Get(sprite, 20, 20).texture, nullptr);
+    EXPECT_EQ(cache.Get(sprite, 30, 30).texture, nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("cannot load sprite"), std::string::npos) << logged[0];
+  }
+  EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(SpriteDiskCacheTest, ADamagedEntryIsRasterisedAgainAndRewritten) {

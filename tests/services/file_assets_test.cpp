@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/gzip_text.h"
 #include "support/files.h"
+#include "support/gzip.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -243,6 +246,13 @@ TEST(FileAssets, SpritesCarryThePixelSizeOfTheirFile) {
   assets.Write("sprites/photo.png", png);
   assets.Write("sprites/both.svg", R"(<svg width="10" height="20"/>)");
   assets.Write("sprites/both.png", png);
+  // The build's compressed pictures: read from their text's start, or from
+  // the whole text when a long prologue pushes the root tag past it.
+  assets.Write("sprites/packed.svgz", Gzipped(R"(<svg width="96" height="48"><rect/></svg>)"));
+  assets.Write("sprites/stored.svgz", GzippedWithStoredStart(R"(<svg width="12" height="34"><rect/></svg>)", 28));
+  assets.Write("sprites/late.svgz", Gzipped("<!--" + std::string(6000, '.') + R"(--><svg viewBox="0 0 70 35"/>)"));
+  assets.Write("sprites/shadowed.svgz", Gzipped(R"(<svg width="30" height="10"/>)"));
+  assets.Write("sprites/shadowed.svg", R"(<svg width="1" height="1"/>)");
   struct Case {
     const char* name;
     const char* file;
@@ -251,6 +261,8 @@ TEST(FileAssets, SpritesCarryThePixelSizeOfTheirFile) {
       {"sized", "sized.svg", 128, 64},       {"boxed", "boxed.svg", 300, 150},
       {"percent", "percent.svg", 40, 20},    {"stroke_width", "stroke_width.svg", 16, 8},
       {"photo", "photo.png", 320, 240},      {"both", "both.svg", 10, 20},
+      {"packed", "packed.svgz", 96, 48},     {"late", "late.svgz", 70, 35},
+      {"shadowed", "shadowed.svgz", 30, 10}, {"stored", "stored.svgz", 12, 34},
   };
   auto files = CreateFileAssets(assets.path());
   EXPECT_EQ(files->root(), assets.path());
@@ -270,10 +282,12 @@ TEST(FileAssets, MissingOrUnreadableSpritesAndFontsAreNothing) {
   TempDir assets;
   assets.Write("sprites/nosize.svg", "<svg/>");
   assets.Write("sprites/badpng.png", "\x89PNG but not really");
+  assets.Write("sprites/cut.svgz", Gzipped("<!--" + std::string(6000, '#') + "--><svg width=\"9\" height=\"9\"/>")
+                                       .substr(0, 40));
   assets.Write("fonts/Game.ttf", "font bytes");
   auto files = CreateFileAssets(assets.path());
   LogCapture log;
-  for (const char* name : {"nosize", "badpng", "missing"}) {
+  for (const char* name : {"nosize", "badpng", "cut", "missing"}) {
     EXPECT_EQ(files->GetSprite(name), nullptr) << name;
     EXPECT_EQ(files->GetSprite(name), nullptr) << name;
   }
@@ -281,11 +295,12 @@ TEST(FileAssets, MissingOrUnreadableSpritesAndFontsAreNothing) {
   const Font* font = files->GetFont("Game");
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->path, assets.path() + "/fonts/Game.ttf");
-  ASSERT_EQ(log.lines.size(), 4u);
+  ASSERT_EQ(log.lines.size(), 5u);
   EXPECT_NE(log.lines[0].find("sprite \"nosize\""), std::string::npos);
   EXPECT_NE(log.lines[1].find("sprite \"badpng\""), std::string::npos);
-  EXPECT_NE(log.lines[2].find("no sprite \"missing\""), std::string::npos);
-  EXPECT_NE(log.lines[3].find("no font \"Missing\""), std::string::npos);
+  EXPECT_NE(log.lines[2].find("sprite \"cut\""), std::string::npos);
+  EXPECT_NE(log.lines[3].find("no sprite \"missing\""), std::string::npos);
+  EXPECT_NE(log.lines[4].find("no font \"Missing\""), std::string::npos);
 }
 
 // The sounds the build synthesises: every name of the vocabulary is there,
@@ -333,6 +348,40 @@ TEST(GameSounds, EveryNameHasAClipAtAGoodLevel) {
     }
   }
   EXPECT_LT(totalBytes, 4u * 1024 * 1024);
+}
+
+// The build ships each picture once, compressed but for the window's icon,
+// and what the game reads back is its source's text to the byte: the text
+// is all the rasteriser sees, so every sprite draws as its source does.
+TEST(GameSprites, EachShippedPictureReadsBackAsItsSource) {
+  namespace fs = std::filesystem;
+  const fs::path source = fs::path(DD_SOURCE_DIR) / "assets" / "sprites";
+  const std::string shipped = std::string(DD_BINARY_DIR) + "/assets";
+  auto files = CreateFileAssets(shipped);
+  int compressed = 0;
+  for (const auto& entry : fs::directory_iterator(source)) {
+    if (entry.path().extension() != ".svg") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    const std::string plainPath = shipped + "/sprites/" + name + ".svg";
+    const bool plain = name == "icon";
+    EXPECT_EQ(fs::exists(plainPath), plain);
+    EXPECT_EQ(fs::exists(plainPath + "z"), !plain);
+    const Sprite* sprite = files->GetSprite(name);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->path, plain ? plainPath : plainPath + "z");
+    std::string text = ReadFile(sprite->path);
+    if (!plain) {
+      std::string packed = std::move(text);
+      ASSERT_TRUE(Gunzip(packed, &text));
+      // Its root tag is stored as it is: the scene's load reads the size there.
+      const std::string start = StoredStart(packed);
+      EXPECT_EQ(start, text.substr(0, text.find('>', text.find("<svg")) + 1));
+      ++compressed;
+    }
+    EXPECT_EQ(text, ReadFile(entry.path().string()));
+  }
+  EXPECT_GT(compressed, 90);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Named assets read from the assets folder: sprites/<name>.svg or .png,
+// Named assets read from the assets folder: sprites/<name>.svgz, .svg or .png,
 // fonts/<name>.ttf, sounds/<name>.ogg or .wav. Each is found once and kept for the
 // process; a missing or broken one is logged once and comes back as nullptr.
 // Pictures and glyphs are rasterised by the renderer at the size they are
@@ -22,6 +22,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/assets/gzip_text.h"
 #include "engine/system/late_library.h"
 #include "engine/storage/whole_file.h"
 #include "platform/audio.h"
@@ -389,9 +390,10 @@ class FileAssets : public Assets {
  private:
   // Only a sprite's size is needed before it is drawn: the start of its file
   // tells it (the whole file is read when the start does not).
+  // A compressed picture (the build's own) comes before a plain one.
   std::unique_ptr<Sprite> LoadSprite(const std::string& name) {
     const std::string base = root_ + "/sprites/" + name;
-    for (const char* ext : {".svg", ".png"}) {
+    for (const char* ext : {".svgz", ".svg", ".png"}) {
       const std::string path = base + ext;
       if (!FileExists(path)) continue;
       FileEnds start;
@@ -399,9 +401,12 @@ class FileAssets : public Assets {
       auto sprite = std::make_unique<Sprite>();
       sprite->name = name;
       sprite->path = path;
+      int* w = &sprite->pixelWidth;
+      int* h = &sprite->pixelHeight;
+      const std::string kind = ext;
       auto size = [&](const std::string& bytes) {
-        return ext[1] == 's' ? SvgSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight)
-                             : PngSize(bytes, &sprite->pixelWidth, &sprite->pixelHeight);
+        if (kind == ".svgz") return CompressedSvgSize(bytes, w, h);
+        return kind == ".svg" ? SvgSize(bytes, w, h) : PngSize(bytes, w, h);
       };
       std::string whole;
       if (!read || (!size(start.head) && (start.whole() || !ReadWholeFile(path, &whole) || !size(whole)))) {
@@ -410,8 +415,17 @@ class FileAssets : public Assets {
       }
       return sprite;
     }
-    Log("assets: no sprite \"" + name + "\" (" + base + ".svg or .png)");
+    Log("assets: no sprite \"" + name + "\" (" + base + ".svgz, .svg or .png)");
     return nullptr;
+  }
+
+  // The size from the root tag the build stores uncompressed, else from the
+  // start of the text, else from the whole of it when `bytes` are the whole
+  // file.
+  static bool CompressedSvgSize(const std::string& bytes, int* w, int* h) {
+    if (SvgSize(StoredStart(bytes), w, h) || SvgSize(GunzipStart(bytes, kSpriteHead), w, h)) return true;
+    std::string text;
+    return Gunzip(bytes, &text) && SvgSize(text, w, h);
   }
 
   // Ogg Vorbis first, then WAVE. A WAVE file (the short effects) is read

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/assets/gzip_text.h"
 #include "engine/render/sdl_image.h"
 #include "engine/render/sprite_disk_cache.h"
 #include "engine/render/sdl_textures.h"
@@ -109,7 +110,9 @@ void FindOpaqueRows(SDL_Surface* s, SdlSpriteCache::Picture& p) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
-bool IsSvg(const std::string& path) { return EndsWith(path, ".svg") || EndsWith(path, ".SVG"); }
+bool IsSvg(const std::string& path) {
+  return EndsWith(path, ".svg") || EndsWith(path, ".SVG") || EndsWith(path, ".svgz") || EndsWith(path, ".SVGZ");
+}
 
 // Mirrors a 32-bit surface left to right, in place.
 void Mirror(SDL_Surface* s) {
@@ -205,6 +208,16 @@ const std::string* SdlSpriteCache::SvgText(const std::string& path) {
   if (!bytes) return nullptr;
   std::string text(static_cast<const char*>(bytes), size);
   SDL_free(bytes);
+  // A compressed picture is kept as its text: that is what is rasterised,
+  // and what its rasterised copies on disk are found by.
+  if (IsGzip(text)) {
+    std::string plain;
+    if (!Gunzip(text, &plain)) {
+      SDL_SetError("damaged compressed picture");
+      return nullptr;
+    }
+    text = std::move(plain);
+  }
   return &(svgText_[path] = std::move(text));
 }
 

@@ -120,22 +120,29 @@ void SpriteDiskCache::Trim(uintmax_t maxBytes) {
 
 const std::string& SpriteDiskCache::folder() { return Folder(); }
 
+namespace {
+// The entry's file for a text of hash `key`: the text is hashed once a look-up.
+std::string PathFor(const std::string& name, uint64_t key) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+  return (std::filesystem::path(Folder()) / (Stem(name) + "-" + hex + ".argb")).string();
+}
+}  // namespace
+
 std::string SpriteDiskCache::PathOf(const std::string& name, const std::string& text) {
-  if (Folder().empty()) return "";
-  char key[17];
-  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(Hash(text)));
-  return (std::filesystem::path(Folder()) / (Stem(name) + "-" + key + ".argb")).string();
+  return Folder().empty() ? "" : PathFor(name, Hash(text));
 }
 
 SDL_Surface* SpriteDiskCache::Load(const std::string& name, const std::string& text, SpriteShape* shape) {
-  const std::string path = PathOf(name, text);
-  if (path.empty()) return nullptr;
+  if (Folder().empty()) return nullptr;
+  const uint64_t key = Hash(text);
+  const std::string path = PathFor(name, key);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return nullptr;
   SDL_Surface* s = nullptr;
   Header h{};
   if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-      h.key == Hash(text) && h.width >= 1 && h.height >= 1 && h.width <= kMaxSide && h.height <= kMaxSide &&
+      h.key == key && h.width >= 1 && h.height >= 1 && h.width <= kMaxSide && h.height <= kMaxSide &&
       Sound(h)) {
     s = Uncleared(static_cast<int>(h.width), static_cast<int>(h.height));
     // The rows lie end to end in the surface as in the file.
@@ -166,8 +173,9 @@ SDL_Surface* SpriteDiskCache::Load(const std::string& name, const std::string& t
 
 void SpriteDiskCache::Store(const std::string& name, const std::string& text, SDL_Surface* picture,
                             const SpriteShape& shape) {
-  const std::string path = PathOf(name, text);
-  if (path.empty() || WriteFailed() || !picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  if (Folder().empty() || WriteFailed() || !picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  const uint64_t key = Hash(text);
+  const std::string path = PathFor(name, key);
   std::error_code ec;
   std::filesystem::create_directories(Folder(), ec);
   if (!Trimmed()) {
@@ -179,7 +187,7 @@ void SpriteDiskCache::Store(const std::string& name, const std::string& text, SD
   bool ok = f != nullptr;
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
-  h.key = Hash(text);
+  h.key = key;
   h.width = static_cast<uint32_t>(picture->w);
   h.height = static_cast<uint32_t>(picture->h);
   h.seeThrough = shape.seeThrough;
