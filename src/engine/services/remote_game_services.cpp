@@ -93,12 +93,7 @@ RemoteGameServices::~RemoteGameServices() {
     credentials_ = *last.registered;
     SaveCredentials();
   }
-  if (!last.done.empty()) {
-    for (const auto& id : last.done)
-      queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const QueuedReport& q) { return q.id == id; }),
-                   queue_.end());
-    SaveQueue();
-  }
+  ForgetReports(last.done);
 }
 
 void RemoteGameServices::LoadCredentials() {
@@ -119,6 +114,15 @@ void RemoteGameServices::SaveQueue() {
   Json reports = Json::array();
   for (const auto& q : queue_) reports.push_back(Json{{"id", q.id}, {"board", q.board}, {"score", q.score}});
   store_.SetString(kQueueKey, JsonText(Json{{"reports", reports}}));
+}
+
+// The reports the server has, or refused for good, leave the kept queue.
+void RemoteGameServices::ForgetReports(const std::vector<std::string>& done) {
+  if (done.empty()) return;
+  for (const auto& id : done)
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const QueuedReport& q) { return q.id == id; }),
+                 queue_.end());
+  SaveQueue();
 }
 
 void RemoteGameServices::SaveCredentials() {
@@ -187,12 +191,7 @@ void RemoteGameServices::Apply(ScoresWorker::Results results, World& world) {
     credentials_.name = *results.renamed;
     SaveCredentials();
   }
-  if (!results.done.empty()) {
-    for (const auto& id : results.done)
-      queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const QueuedReport& q) { return q.id == id; }),
-                   queue_.end());
-    SaveQueue();
-  }
+  ForgetReports(results.done);
   if (results.boardAnswered && boardAsked_) {
     boardAsked_ = false;
     OpenOverlay(world, results);

@@ -74,6 +74,7 @@ class RemoteGameServices : public GameServices {
   void LoadQueue();
   void SaveQueue();
   void SaveCredentials();
+  void ForgetReports(const std::vector<std::string>& done);  // saves the queue unless `done` is empty
   void Apply(ScoresWorker::Results results, World& world);
   void OpenOverlay(World& world, const ScoresWorker::Results& results);
 
