@@ -30,7 +30,6 @@ constexpr Caption kScore{"Score", "النتيجة"};
 constexpr Caption kEmpty{"No scores yet", "لا توجد نتائج بعد"};
 constexpr Caption kClose{"Close", "إغلاق"};
 
-
 GameObject& Element(World& w, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
   GameObject& o = w.CreateObject(name, &parent);
   auto& r = o.AddComponent<UIRect>();
@@ -53,7 +52,6 @@ Text& Label(GameObject& o, const Font* font, const std::string& text, int size, 
 
 }  // namespace
 
-
 LeaderboardOverlay::LeaderboardOverlay(World& w, const Screen& screen) {
   const bool arabic = screen.arabic;
   Assets* assets = w.services().assets;
@@ -65,7 +63,7 @@ LeaderboardOverlay::LeaderboardOverlay(World& w, const Screen& screen) {
 
   GameObject& root = w.CreateObject(kName);
   root.AddComponent<Canvas>().sortingOrder = kOverlaySortingOrder;
-    rootId_ = root.id();
+  rootId_ = root.id();
 
   // The shade takes every press meant for the menu below.
   Element(w, root, "Shade", {0.5f, 0.5f}, {0, 0}, {4000, 2000}).AddComponent<Image>().color =
@@ -121,7 +119,6 @@ LeaderboardOverlay::LeaderboardOverlay(World& w, const Screen& screen) {
     world->Destroy(*rootObject);
   });
 }
-
 
 bool LeaderboardOverlay::open(World& w) const { return !*closed_ && w.IsAlive(rootId_); }
 

@@ -31,7 +31,7 @@ class World;
 class LocalGameServices : public GameServices {
  public:
   static constexpr const char* kStoreKey = "Leaderboard";
-  static constexpr const char* kOverlayName = LeaderboardOverlay::kName;  // its close button: "<name>/Close"
+  static constexpr const char* kOverlayName = LeaderboardOverlay::kName;  // its close button: "<name>/Panel/Close"
   static constexpr size_t kRowsShown = 10;
 
   struct Entry {
