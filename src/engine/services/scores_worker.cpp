@@ -162,7 +162,7 @@ void ScoresWorker::Run() {
   while (!stop_) {
     busy_ = false;
     wake_.notify_all();
-    if (!boardAsked_ && !HasWork()) {
+    if (!HasWork()) {
       wake_.wait(lock);
       continue;
     }
