@@ -48,6 +48,14 @@ std::vector<std::string> ServerArgs(const test::ScratchDir& dir, int port = 0) {
 
 std::string Url(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
+// A port on 127.0.0.1 that a server held a moment ago and nobody listens on now.
+void PortNobodyListensOn(const test::ScratchDir& dir, int& port) {
+  test::ServerProcess gone(ServerArgs(dir), dir / "server.log");
+  std::string error;
+  ASSERT_TRUE(gone.Start(error)) << error;
+  port = gone.port();
+}
+
 // Frames as a player's game runs them, 60 a second, until `done` or 10 s.
 bool RunUntil(test::TestWorld& tw, RemoteGameServices& s, const std::function<bool()>& done) {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -218,12 +226,7 @@ TEST_P(RemoteGameServicesTest, AReportLandsAmongSeededPlayersAndTheScreenShowsTh
 
 TEST_P(RemoteGameServicesTest, TheScreenSaysSoWhenTheServerCannotBeReached) {
   int port = 0;
-  {
-    test::ServerProcess gone(ServerArgs(dir), dir / "server.log");
-    std::string error;
-    ASSERT_TRUE(gone.Start(error)) << error;
-    port = gone.port();
-  }
+  ASSERT_NO_FATAL_FAILURE(PortNobodyListensOn(dir, port));
   for (const bool arabic : {false, true}) {
     auto s = Client(port);
     s->SetLanguage([arabic] { return arabic; });
@@ -239,12 +242,7 @@ TEST_P(RemoteGameServicesTest, TheScreenSaysSoWhenTheServerCannotBeReached) {
 
 TEST_P(RemoteGameServicesTest, AReportMadeOfflineLandsOnceTheServerIsUp) {
   int port = 0;
-  {
-    test::ServerProcess first(ServerArgs(dir), dir / "server.log");
-    std::string error;
-    ASSERT_TRUE(first.Start(error)) << error;
-    port = first.port();
-  }
+  ASSERT_NO_FATAL_FAILURE(PortNobodyListensOn(dir, port));
   {
     // A run with no server: the score waits in the queue, kept on the disk.
     auto offline = Client(port);
