@@ -94,6 +94,19 @@ class PairMap : public CloneMap {
   std::unordered_map<const GameObject*, GameObject*> objects_;
   std::unordered_map<const Component*, Component*> components_;
 };
+
+// Every field of each original's components onto the copy's, in order, once
+// the whole copied tree exists: references within it land on the copy.
+void CopyFields(const std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
+  PairMap map(pairs);
+  for (const auto& [from, to] : pairs) {
+    for (size_t i = 0; i < from->components().size(); ++i) {
+      const Component& a = *from->components()[i];
+      Component& b = *to->components()[i];
+      for (const auto& f : a.Class().fields) f.copy(a, b, map);
+    }
+  }
+}
 }  // namespace
 
 GameObject& World::CopyTree(const GameObject& src, GameObject* parent, bool staged,
@@ -134,14 +147,7 @@ void World::StageCopyInto(const GameObject& original, GameObject& into) {
   pairs.push_back({&original, &into});
   for (const Transform* child : original.transform().children())
     if (!child->gameObject().destroying_) CopyTree(child->gameObject(), &into, true, pairs);
-  PairMap map(pairs);
-  for (const auto& [from, to] : pairs) {
-    for (size_t i = 0; i < from->components().size(); ++i) {
-      const Component& a = *from->components()[i];
-      Component& b = *to->components()[i];
-      for (const auto& f : a.Class().fields) f.copy(a, b, map);
-    }
-  }
+  CopyFields(pairs);
   ++presence_;
 }
 
@@ -153,14 +159,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
   copy.transform().localRotation_ = original.transform().rotation();
   copy.transform().Touch();
   copy.SetName(original.name() + "(Clone)");
-  PairMap map(pairs);
-  for (const auto& [from, to] : pairs) {
-    for (size_t i = 0; i < from->components().size(); ++i) {
-      const Component& a = *from->components()[i];
-      Component& b = *to->components()[i];
-      for (const auto& f : a.Class().fields) f.copy(a, b, map);
-    }
-  }
+  CopyFields(pairs);
   // Move the staged copy into the live world, in creation order.
   std::unordered_set<GameObject*> made;
   for (const auto& p : pairs) made.insert(p.second);
