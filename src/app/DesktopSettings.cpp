@@ -107,8 +107,8 @@ DesktopSettings DesktopSettings::Load(KeyValueStore& store) {
     Log(std::string("settings: the file ") + kKey + " is damaged (" + r.problem +
         "); it is kept aside and its other members are used");
     store.KeepDamaged(kKey, text);
+    s.Save(store);
   }
-  if (!r.problem.empty()) s.Save(store);
   return s;
 }
 
