@@ -12,31 +12,11 @@
 namespace dd::test {
 namespace {
 
-struct ViewShape {
-  const char* name;
-  ScreenSize screen;
-};
-
-const ViewShape kViewShapes[] = {{"4:3", {960, 720}}, {"16:9", {1280, 720}}, {"21:9", {1680, 720}}};
-
 class BallInViewTest : public SceneFixture {
  protected:
-  // The canvas rectangle of a sprite as the camera shows it.
-  UIRect::Rect OnCanvas(const GameObject& o) {
-    const SpriteRenderer* s = o.GetComponent<SpriteRenderer>();
-    const Vec3 at = o.transform().position();
-    const Camera* camera = Camera::main(tw.world());
-    const Vec3 a = camera->WorldToScreenPoint(at - Vec3{s->size.x / 2, s->size.y / 2, 0.f});
-    const Vec3 b = camera->WorldToScreenPoint(at + Vec3{s->size.x / 2, s->size.y / 2, 0.f});
-    const float k = 1.f / Canvas::Scale(tw.world());
-    return {a.x * k, a.y * k, (b.x - a.x) * k, (b.y - a.y) * k};
-  }
   bool Inside(const UIRect::Rect& r) {
     const Vec2 size = Canvas::Size(tw.world());
     return r.x >= 0.f && r.y >= 0.f && r.x + r.w <= size.x && r.y + r.h <= size.y;
-  }
-  static bool Meet(const UIRect::Rect& p, const UIRect::Rect& q) {
-    return p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
   }
   // The first shown HUD piece (button, plate, label) that `r` meets; "" when none.
   std::string HudOver(const UIRect::Rect& r, const GameObject* besides = nullptr) {
@@ -44,7 +24,7 @@ class BallInViewTest : public SceneFixture {
       if (o == besides) continue;
       const UIRect* rect = o->GetComponent<UIRect>();
       const bool drawn = o->GetComponent<Image>() || o->GetComponent<Text>();
-      if (rect && drawn && o->activeInHierarchy() && Meet(r, rect->CanvasRect())) return o->Path();
+      if (rect && drawn && o->activeInHierarchy() && RectsMeet(r, rect->CanvasRect())) return o->Path();
     }
     return "";
   }

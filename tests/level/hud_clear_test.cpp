@@ -20,25 +20,12 @@ struct Shape {
 
 class HudClearTest : public SceneFixture, public ::testing::WithParamInterface<Shape> {
  protected:
-  // The canvas rectangle of a sprite as the camera shows it.
-  UIRect::Rect OnCanvas(const GameObject& o) {
-    const SpriteRenderer* s = o.GetComponent<SpriteRenderer>();
-    const Vec3 at = o.transform().position();
-    const Camera* camera = Camera::main(tw.world());
-    const Vec3 a = camera->WorldToScreenPoint(at - Vec3{s->size.x / 2, s->size.y / 2, 0.f});
-    const Vec3 b = camera->WorldToScreenPoint(at + Vec3{s->size.x / 2, s->size.y / 2, 0.f});
-    const float k = 1.f / Canvas::Scale(tw.world());
-    return {a.x * k, a.y * k, (b.x - a.x) * k, (b.y - a.y) * k};
-  }
-  static bool Meet(const UIRect::Rect& p, const UIRect::Rect& q) {
-    return p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
-  }
   // The first shown button that `r` meets; "" when none.
   std::string ButtonOver(const UIRect::Rect& r) {
     for (GameObject* o : tw->Objects()) {
       const Button* b = o->GetComponent<Button>();
       const UIRect* rect = o->GetComponent<UIRect>();
-      if (b && rect && o->activeInHierarchy() && Meet(r, rect->CanvasRect())) return o->Path();
+      if (b && rect && o->activeInHierarchy() && RectsMeet(r, rect->CanvasRect())) return o->Path();
     }
     return "";
   }

@@ -84,6 +84,18 @@ class WorldFixture : public ::testing::Test {
   TestWorld tw;
 };
 
+// The screen shapes the game supports: the narrowest, the usual and the widest.
+struct ViewShape {
+  const char* name;
+  ScreenSize screen;
+};
+inline const ViewShape kViewShapes[] = {{"4:3", {960, 720}}, {"16:9", {1280, 720}}, {"21:9", {1680, 720}}};
+
+// Whether two canvas rectangles overlap.
+inline bool RectsMeet(const UIRect::Rect& p, const UIRect::Rect& q) {
+  return p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
+}
+
 // Scene "1" as the player gets it.
 class SceneFixture : public WorldFixture {
  protected:
@@ -106,6 +118,16 @@ class SceneFixture : public WorldFixture {
     BallBody().SetVelocity({0.f, 0.f});
   }
   bool Shown(const GameObject* o) const { return o && o->activeInHierarchy(); }
+  // The canvas rectangle of a sprite as the camera shows it.
+  UIRect::Rect OnCanvas(const GameObject& o) {
+    const SpriteRenderer* s = o.GetComponent<SpriteRenderer>();
+    const Vec3 at = o.transform().position();
+    const Camera* camera = Camera::main(tw.world());
+    const Vec3 a = camera->WorldToScreenPoint(at - Vec3{s->size.x / 2, s->size.y / 2, 0.f});
+    const Vec3 b = camera->WorldToScreenPoint(at + Vec3{s->size.x / 2, s->size.y / 2, 0.f});
+    const float k = 1.f / Canvas::Scale(tw.world());
+    return {a.x * k, a.y * k, (b.x - a.x) * k, (b.y - a.y) * k};
+  }
   std::vector<GameObject*> Tagged(const std::string& tag) {
     std::vector<GameObject*> out;
     for (GameObject* o : tw->Objects())

@@ -12,12 +12,6 @@
 namespace dd::test {
 namespace {
 
-struct ViewShape {
-  const char* name;
-  ScreenSize screen;
-};
-
-const ViewShape kViewShapes[] = {{"4:3", {960, 720}}, {"16:9", {1280, 720}}, {"21:9", {1680, 720}}};
 const char* const kLevels[] = {"1", "2", "3", "4", "5"};
 constexpr float kGroundTop = 12.f;
 
