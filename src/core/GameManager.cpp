@@ -120,13 +120,12 @@ void GameManager::TellDamaged(const std::string& keptAs) {
   const bool arabic = (storedMembers_ & SaveGameData::kIsArabic) ? storedRecord_.isArabic : FirstRunRecord().isArabic;
   const auto& lines = arabic ? kDamagedArabic : kDamagedEnglish;
   const size_t shown = keptAs.empty() ? 1 : lines.size();  // nothing to name when nothing was kept
-  const ArabicShapeOptions options{/*keepDiacritics=*/false, /*hinduDigits=*/true};
   std::string text;
   for (size_t i = 0; i < shown; ++i) {
     if (i > 0) text += '\n';
-    text += arabic ? shaper_(lines[i], options) : std::string(lines[i]);
+    text += lines[i];
   }
-  notices->Post(PlayerNotice{text, keptAs, arabic});
+  notices->Post(PlayerNotice{arabic ? ShapedByLine(text) : text, keptAs, arabic});
 }
 
 SaveGameData GameManager::LoadGame() {
@@ -176,22 +175,24 @@ void GameManager::SetShaper(Shaper shaper) {
 const std::string& GameManager::ShapedText(Words words) {
   const auto i = static_cast<size_t>(words);
   if (isShaped_[i]) return shaped_[i];
+  shaped_[i] = ShapedByLine(kTexts[i].arabic);
+  isShaped_[i] = true;
+  return shaped_[i];
+}
+
+// Each line is shaped on its own and the breaks go in afterwards, so the
+// lines read top to bottom and each runs right to left.
+std::string GameManager::ShapedByLine(const std::string& text) const {
   const ArabicShapeOptions options{/*keepDiacritics=*/false, /*hinduDigits=*/true};
-  auto shape = [&](const char* line) { return shaper_(line, options); };
-  // Each line is shaped on its own and the breaks go in afterwards, so the
-  // lines read top to bottom and each runs right to left.
-  const std::string text = kTexts[i].arabic;
   std::string joined;
   for (size_t from = 0;;) {
     const size_t end = text.find('\n', from);
-    joined += shape(text.substr(from, end == std::string::npos ? std::string::npos : end - from).c_str());
+    joined += shaper_(text.substr(from, end == std::string::npos ? std::string::npos : end - from), options);
     if (end == std::string::npos) break;
     joined += '\n';
     from = end + 1;
   }
-  shaped_[i] = std::move(joined);
-  isShaped_[i] = true;
-  return shaped_[i];
+  return joined;
 }
 
 std::string GameManager::GetText(Words words) {

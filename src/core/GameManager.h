@@ -80,6 +80,7 @@ class GameManager : public Component {
   void ReadStored(const std::string& text);
   void TellDamaged(const std::string& keptAs);
   const std::string& ShapedText(Words words);
+  std::string ShapedByLine(const std::string& text) const;
 
   // The last stored text read and what it gave, so a frame's loads cost a
   // string compare; every save changes the text, so a save is seen at once.
