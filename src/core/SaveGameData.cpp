@@ -102,15 +102,20 @@ SaveGameData::Parsed SaveGameData::FromText(const std::string& text, SaveGameDat
       problem = why;
     }
   };
-  auto readInt = [&](const char* name, int32_t& out, unsigned bit) {
+  const char* missing = nullptr;  // the first member the text lacks
+  auto member = [&](const char* name) -> const Json* {
     auto it = j.find(name);
+    if (it != j.end()) return &*it;
+    if (!missing) missing = name;
+    return nullptr;
+  };
+  auto readInt = [&](const char* name, int32_t& out, unsigned bit) {
     std::string why;
-    if (it != j.end()) keep(ReadInt(*it, name, out, why), why, bit);
+    if (const Json* v = member(name)) keep(ReadInt(*v, name, out, why), why, bit);
   };
   auto readBool = [&](const char* name, bool& out, unsigned bit) {
-    auto it = j.find(name);
     std::string why;
-    if (it != j.end()) keep(ReadBool(*it, name, out, why), why, bit);
+    if (const Json* v = member(name)) keep(ReadBool(*v, name, out, why), why, bit);
   };
   SaveGameData r = into;
   readInt("HighScore", r.HighScore, kHighScore);
@@ -121,10 +126,7 @@ SaveGameData::Parsed SaveGameData::FromText(const std::string& text, SaveGameDat
   readBool("isArabic", r.isArabic, kIsArabic);
   readInt("level", r.level, kLevel);
   into.CopyMembers(r, result.members);
-  static constexpr const char* kNames[] = {"HighScore", "coinCount", "isMusic", "isSound",
-                                           "isFirstTime", "isArabic", "level"};
-  for (unsigned i = 0; problem.empty() && i < 7; ++i)
-    if (!j.contains(kNames[i])) problem = std::string("member \"") + kNames[i] + "\" is missing";
+  if (problem.empty() && missing) problem = std::string("member \"") + missing + "\" is missing";
   if (problem.empty() && !read.repeated.empty()) problem = "member " + JsonText(read.repeated) + " is named twice";
   if (!problem.empty()) {
     result.reading = Reading::Damaged;
