@@ -23,8 +23,6 @@ class StoredAfterWrite : public KeyValueStore {
   void DeleteKey(const std::string& key) override;
   std::string KeepDamaged(const std::string& key, const std::string& text) override;
 
-  KeyValueStore& inner() { return *inner_; }
-
  private:
   std::unique_ptr<KeyValueStore> inner_;
   std::function<void()> stored_;
