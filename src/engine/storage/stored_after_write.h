@@ -2,7 +2,8 @@
 // A store whose writes are followed, each one, by a call that takes the
 // folder's new state further: the browser build's files live in the page's
 // memory, and `stored` hands them to the browser's own storage (IndexedDB)
-// before the game goes on. Reads and the stamp are the inner store's.
+// before the game goes on. Reads are the inner store's; the stamp is this
+// store's own, moved by each write that goes through it.
 // Main thread only.
 #include <functional>
 #include <memory>
