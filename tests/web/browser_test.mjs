@@ -82,6 +82,11 @@ async function play(page, params, timeout = 120000) {
     null, { timeout });
   const exit = await page.evaluate(() => document.body.dataset.exit);
   assert.equal(exit, '0', 'the run ended with ' + exit);
+  return lastSummary(page);
+}
+
+// The last summary line the game wrote into the page, parsed.
+async function lastSummary(page) {
   const lines = (await page.locator('#summary').textContent()).trim().split('\n');
   return JSON.parse(lines[lines.length - 1]);
 }
@@ -161,8 +166,7 @@ test('without WebGL the page says so and the game plays on, drawn without the gr
     assert.ok(await notice.isVisible(), 'the message is shown');
     assert.match(await notice.textContent(), /WebGL/);
     assert.equal(await notice.getAttribute('dir'), 'rtl', 'in the language the game speaks');
-    const lines = (await page.locator('#summary').textContent()).trim().split('\n');
-    assert.equal(JSON.parse(lines[lines.length - 1]).scene, 'MainMenu');
+    assert.equal((await lastSummary(page)).scene, 'MainMenu');
     await page.screenshot({ path: path.join(shots, 'no-webgl-ar-844x390.png') });
     // The game drew its menu: many colours, not one blank.
     const colours = await page.evaluate(() => {
@@ -330,8 +334,7 @@ test('sound starts on the first gesture; a hidden tab pauses the level and its s
     await setHidden(page, true);
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
     await page.waitForFunction(() => document.body.dataset.exit !== undefined, null, { timeout: 60000 });
-    const lines = (await page.locator('#summary').textContent()).trim().split('\n');
-    const s = JSON.parse(lines[lines.length - 1]);
+    const s = await lastSummary(page);
     assert.equal(s.scene, '1', log.slice(-10).join('\n'));
     assert.equal(s.timeScale, 0, 'the level paused itself while the tab was hidden: ' + JSON.stringify(s).slice(0, 300));
   } finally {
@@ -366,8 +369,7 @@ test('the game plays offline after the first visit and takes a new build on the 
       await page.waitForFunction(() => document.body.dataset.exit !== undefined || document.body.dataset.state === 'problem',
         null, { timeout: 60000 });
       assert.equal(await page.evaluate(() => document.body.dataset.exit), '0', params + ': ' + log.slice(-10).join('\n'));
-      const lines = (await page.locator('#summary').textContent()).trim().split('\n');
-      assert.equal(JSON.parse(lines[lines.length - 1]).scene, 'MainMenu');
+      assert.equal((await lastSummary(page)).scene, 'MainMenu');
     };
 
     await start('frames=30&summary');
